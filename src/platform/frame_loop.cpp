@@ -1,0 +1,126 @@
+// The order of the work in the runtime, in one place.
+//
+// Between frames (pump), in this order:
+//   1. Input: the touches, keys and application events that the back end posted,
+//      in the order they came. Pointer events reach their objects now; the game's
+//      touch handlers are called 1 ms later through timers (so never inside this
+//      dispatch).
+//   2. Timers: every timer that is due, earliest first; equal times in the order
+//      they were set. A timer set during this step waits for the next turn.
+//   3. Frame-1 scripts of clips created in steps 1 and 2.
+//
+// One frame (runFrame), in this order:
+//   4. Playheads: every playing clip on the display list moves one frame on, children
+//      before their parent, siblings in index order; a frame's script runs as the clip
+//      enters it. So a clip that a parent's script starts (or a go-to sends on) moves
+//      from the next frame, like any clip its owner starts. Clips created during this
+//      step wait for the next frame before they move; their frame-1 scripts run at 5.
+//   5. Frame-1 scripts of clips created in step 4.
+//   6. The per-frame event, to every object listening for it (on the display list or
+//      not), in the order they started listening. This is where scenes, stages and
+//      popups do their per-frame work; a clip they start now moves at the next frame.
+//   7. Frame-1 scripts of clips created in step 6 (a stage built in its scene's
+//      frame handler has its hidden panels hidden and stopped before anything draws).
+//
+// Drawing comes after step 7, done by the back end.
+//
+// Headless runs and tests use a virtual clock: step() moves it on by one frame
+// interval, then pumps, then runs a frame unless the frame rate is 0.
+#include <cmath>
+
+#include "platform/mouse_event.h"
+#include "platform/movie_clip.h"
+#include "platform/runtime.h"
+
+namespace platform {
+
+void Runtime::pump() {
+  dispatchInput();
+  timers_.runDue(clock_->now());
+  runPendingFrameScripts();
+}
+
+void Runtime::runFrame() {
+  ++frameCount_;
+  advancingTick_ = frameCount_;
+  advancePlayheads(*stage_);
+  advancingTick_ = 0;
+  runPendingFrameScripts();
+  broadcastEnterFrame();
+  runPendingFrameScripts();
+}
+
+double Runtime::frameInterval() const {
+  double fps = stage_->frameRate > 0 ? stage_->frameRate : 24;
+  return 1000.0 / fps;
+}
+
+void Runtime::step() {
+  if (auto* vc = virtualClock()) vc->advance(frameInterval());
+  pump();
+  if (stage_->frameRate > 0) runFrame();
+}
+
+void Runtime::runFrames(int count) {
+  for (int i = 0; i < count; ++i) step();
+}
+
+void Runtime::dispatchInput() {
+  while (!inputs_.empty()) {
+    Input in = inputs_.front();
+    inputs_.pop_front();
+    switch (in.kind) {
+      case InputKind::Press: pointer_.press(in.x, in.y); break;
+      case InputKind::Move: pointer_.move(in.x, in.y); break;
+      case InputKind::Release: pointer_.release(in.x, in.y); break;
+      case InputKind::Key: {
+        KeyboardEvent e(KeyboardEvent::KEY_DOWN, in.keyCode);
+        app_->dispatchEvent(e);
+        // Without a listener that prevents it, the back key leaves the app.
+        if (!e.isDefaultPrevented() && in.keyCode == KeyboardEvent::BACK) app_->exit();
+        break;
+      }
+      case InputKind::Activate: app_->dispatchEvent(Event(Event::ACTIVATE)); break;
+      case InputKind::Deactivate: app_->dispatchEvent(Event(Event::DEACTIVATE)); break;
+      case InputKind::Exiting: {
+        Event e(Event::EXITING);
+        app_->dispatchEvent(e);
+        if (!e.isDefaultPrevented()) app_->exit();
+        break;
+      }
+    }
+  }
+}
+
+void Runtime::advancePlayheads(DisplayObject& obj) {
+  DisplayObjectContainer* container = obj.asContainer();
+  if (container && container->numChildren() > 0) {
+    // Snapshot the children, so a child removed by a script is not visited and none
+    // is visited twice.
+    size_t start = scratch_.size();
+    for (auto& child : container->children()) scratch_.push_back(child);
+    size_t end = scratch_.size();
+    for (size_t i = start; i < end; ++i) {
+      DisplayObjectPtr child = scratch_[i];
+      if (child->parent() == container) advancePlayheads(*child);
+    }
+    scratch_.resize(start);
+  }
+  if (MovieClip* clip = obj.asMovieClip()) clip->advanceFrame();
+}
+
+void Runtime::broadcastEnterFrame() {
+  broadcasting_ = true;
+  size_t count = enterFrame_.size();  // listeners added now start next frame
+  for (size_t i = 0; i < count; ++i) {
+    DisplayObject* obj = enterFrame_[i].obj;
+    if (!obj) continue;
+    auto keep = obj->weak_from_this().lock();
+    Event e(Event::ENTER_FRAME);
+    obj->dispatchEvent(e);
+  }
+  broadcasting_ = false;
+  std::erase_if(enterFrame_, [](const EnterFrameEntry& e) { return e.obj == nullptr; });
+}
+
+}  // namespace platform

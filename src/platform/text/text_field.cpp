@@ -1,0 +1,452 @@
+#include "platform/text/text_field.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/render/canvas.h"
+#include "platform/text/font_engine.h"
+
+namespace platform {
+
+namespace {
+
+const double kGutter = 2;  // blank border inside the box, on each side
+
+std::string normaliseBreaks(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      out += '\r';
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else if (s[i] == '\n') {
+      out += '\r';
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::string upper(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string escapeMarkup(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
+  }
+  return out;
+}
+
+std::string decodeEntities(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '&') {
+      out += s[i];
+      continue;
+    }
+    size_t semi = s.find(';', i);
+    if (semi == std::string::npos || semi - i > 8) {
+      out += s[i];
+      continue;
+    }
+    std::string name = s.substr(i + 1, semi - i - 1);
+    if (name == "lt") out += '<';
+    else if (name == "gt") out += '>';
+    else if (name == "amp") out += '&';
+    else if (name == "quot") out += '"';
+    else if (name == "apos") out += '\'';
+    else if (name == "nbsp") out += ' ';
+    else {
+      out += s.substr(i, semi - i + 1);
+    }
+    i = semi;
+  }
+  return out;
+}
+
+std::string colorText(uint32_t rgb) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%06X", rgb & 0xffffff);
+  return buf;
+}
+
+std::string sizeText(double size) {
+  char buf[32];
+  if (size == std::floor(size)) std::snprintf(buf, sizeof buf, "%d", static_cast<int>(size));
+  else std::snprintf(buf, sizeof buf, "%g", size);
+  return buf;
+}
+
+// Attributes of a tag body such as: FONT COLOR="#FF0000" SIZE='24'
+std::vector<std::pair<std::string, std::string>> parseAttributes(const std::string& body) {
+  std::vector<std::pair<std::string, std::string>> attrs;
+  size_t i = 0;
+  while (i < body.size() && !std::isspace(static_cast<unsigned char>(body[i]))) ++i;  // tag name
+  while (i < body.size()) {
+    while (i < body.size() && std::isspace(static_cast<unsigned char>(body[i]))) ++i;
+    size_t nameStart = i;
+    while (i < body.size() && body[i] != '=' && !std::isspace(static_cast<unsigned char>(body[i]))) ++i;
+    std::string attrName = upper(body.substr(nameStart, i - nameStart));
+    while (i < body.size() && std::isspace(static_cast<unsigned char>(body[i]))) ++i;
+    std::string value;
+    if (i < body.size() && body[i] == '=') {
+      ++i;
+      while (i < body.size() && std::isspace(static_cast<unsigned char>(body[i]))) ++i;
+      if (i < body.size() && (body[i] == '"' || body[i] == '\'')) {
+        char q = body[i++];
+        size_t end = body.find(q, i);
+        if (end == std::string::npos) end = body.size();
+        value = body.substr(i, end - i);
+        i = end + 1;
+      } else {
+        size_t start = i;
+        while (i < body.size() && !std::isspace(static_cast<unsigned char>(body[i]))) ++i;
+        value = body.substr(start, i - start);
+      }
+    }
+    if (!attrName.empty()) attrs.push_back({attrName, value});
+  }
+  return attrs;
+}
+
+uint32_t parseColor(const std::string& v, uint32_t fallback) {
+  std::string s = v;
+  if (!s.empty() && s[0] == '#') s = s.substr(1);
+  else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = s.substr(2);
+  if (s.empty()) return fallback;
+  char* end = nullptr;
+  unsigned long c = std::strtoul(s.c_str(), &end, 16);
+  if (*end) return fallback;
+  return static_cast<uint32_t>(c) & 0xffffff;
+}
+
+}  // namespace
+
+TextField::TextField() = default;
+
+void TextField::changed() {
+  dirty_ = true;
+  cacheValid_ = false;
+  if (autoSize != "none") applyAutoSize(fontEngine());
+}
+
+std::string TextField::text() const {
+  std::string out;
+  for (auto& r : runs_) out += r.text;
+  return out;
+}
+
+void TextField::setText(const std::string& plain) {
+  runs_.clear();
+  std::string t = normaliseBreaks(plain);
+  if (!t.empty()) runs_.push_back({t, defaultTextFormat});
+  changed();
+}
+
+void TextField::appendText(const std::string& plain) {
+  std::string t = normaliseBreaks(plain);
+  if (t.empty()) return;
+  TextFormat fmt = runs_.empty() ? defaultTextFormat : runs_.back().format;
+  runs_.push_back({t, fmt});
+  changed();
+}
+
+void TextField::setTextFormat(const TextFormat& format) {
+  defaultTextFormat = format;
+  for (auto& r : runs_) r.format = format;
+  changed();
+}
+
+TextFormat TextField::getTextFormat() const { return runs_.empty() ? defaultTextFormat : runs_.front().format; }
+
+void TextField::setHtmlText(const std::string& markup) {
+  runs_.clear();
+  std::vector<TextFormat> stack{defaultTextFormat};
+  std::vector<std::string> tagStack;
+  bool paragraphOpen = false;
+  auto addText = [&](const std::string& raw) {
+    if (raw.empty()) return;
+    std::string t = decodeEntities(raw);
+    // Inside markup, raw line breaks count as breaks too.
+    t = normaliseBreaks(t);
+    if (!runs_.empty() && runs_.back().format.sameLook(stack.back()) && runs_.back().format.align == stack.back().align)
+      runs_.back().text += t;
+    else
+      runs_.push_back({t, stack.back()});
+  };
+  auto addBreak = [&]() {
+    TextFormat f = stack.back();
+    if (!runs_.empty()) runs_.back().text += '\r';
+    else runs_.push_back({"\r", f});
+  };
+  size_t i = 0;
+  while (i < markup.size()) {
+    if (markup[i] != '<') {
+      size_t next = markup.find('<', i);
+      if (next == std::string::npos) next = markup.size();
+      addText(markup.substr(i, next - i));
+      i = next;
+      continue;
+    }
+    size_t close = markup.find('>', i);
+    if (close == std::string::npos) {
+      addText(markup.substr(i));
+      break;
+    }
+    std::string body = markup.substr(i + 1, close - i - 1);
+    i = close + 1;
+    bool closing = !body.empty() && body[0] == '/';
+    if (closing) body = body.substr(1);
+    bool selfClosing = !body.empty() && body.back() == '/';
+    if (selfClosing) body.pop_back();
+    std::string tag = upper(body.substr(0, body.find_first_of(" \t\r\n")));
+    if (tag == "BR") {
+      addBreak();
+      continue;
+    }
+    if (closing) {
+      if (tag == "P") {
+        paragraphOpen = false;
+        addBreak();
+      }
+      // Pop to the matching tag.
+      for (size_t k = tagStack.size(); k-- > 0;) {
+        if (tagStack[k] == tag) {
+          tagStack.resize(k);
+          stack.resize(k + 1);
+          break;
+        }
+      }
+      continue;
+    }
+    TextFormat f = stack.back();
+    auto attrs = parseAttributes(body);
+    if (tag == "FONT") {
+      for (auto& [k, v] : attrs) {
+        if (k == "COLOR") f.color = parseColor(v, f.color);
+        else if (k == "SIZE") f.size = std::atof(v.c_str()) > 0 ? std::atof(v.c_str()) : f.size;
+        else if (k == "FACE") f.font = v;
+      }
+    } else if (tag == "B") {
+      f.bold = true;
+    } else if (tag == "P") {
+      if (paragraphOpen) addBreak();
+      paragraphOpen = true;
+      for (auto& [k, v] : attrs) {
+        std::string a = upper(v);
+        if (k == "ALIGN") f.align = a == "CENTER" ? "center" : a == "RIGHT" ? "right" : "left";
+      }
+    }
+    if (selfClosing) continue;
+    tagStack.push_back(tag);
+    stack.push_back(f);
+  }
+  // A trailing paragraph end is not an extra empty line.
+  if (!runs_.empty() && !runs_.back().text.empty() && runs_.back().text.back() == '\r') {
+    runs_.back().text.pop_back();
+    if (runs_.back().text.empty()) runs_.pop_back();
+  }
+  changed();
+}
+
+std::string TextField::htmlText() const {
+  // Paragraphs, each with its own P and an outer FONT from its first run.
+  struct Piece {
+    std::string text;
+    TextFormat format;
+  };
+  std::vector<std::vector<Piece>> paragraphs(1);
+  for (auto& r : runs_) {
+    std::string cur;
+    for (char c : r.text) {
+      if (c == '\r') {
+        paragraphs.back().push_back({cur, r.format});
+        paragraphs.push_back({});
+        cur.clear();
+      } else {
+        cur += c;
+      }
+    }
+    if (!cur.empty()) paragraphs.back().push_back({cur, r.format});
+  }
+  std::string out;
+  for (auto& para : paragraphs) {
+    TextFormat outer = para.empty() ? (runs_.empty() ? defaultTextFormat : runs_.back().format) : para.front().format;
+    std::string align = upper(outer.align);
+    out += "<P ALIGN=\"" + align + "\"><FONT FACE=\"" + outer.font + "\" SIZE=\"" + sizeText(outer.size) +
+           "\" COLOR=\"" + colorText(outer.color) + "\" LETTERSPACING=\"0\" KERNING=\"0\">";
+    if (outer.bold) out += "<B>";
+    for (auto& piece : para) {
+      std::string body = escapeMarkup(piece.text);
+      if (piece.format.sameLook(outer)) {
+        out += body;
+        continue;
+      }
+      std::string open = "<FONT";
+      if (piece.format.font != outer.font) open += " FACE=\"" + piece.format.font + "\"";
+      if (piece.format.size != outer.size) open += " SIZE=\"" + sizeText(piece.format.size) + "\"";
+      if (piece.format.color != outer.color) open += " COLOR=\"" + colorText(piece.format.color) + "\"";
+      open += ">";
+      bool bold = piece.format.bold && !outer.bold;
+      out += open + (bold ? "<B>" : "") + body + (bold ? "</B>" : "") + "</FONT>";
+    }
+    if (outer.bold) out += "</B>";
+    out += "</FONT></P>";
+  }
+  return out;
+}
+
+void TextField::setWidth(double w) {
+  width_ = std::max(0.0, w);
+  changed();
+}
+
+void TextField::setHeight(double h) {
+  height_ = std::max(0.0, h);
+  cacheValid_ = false;
+}
+
+void TextField::layout(FontEngine& engine) const {
+  if (!dirty_ && layoutEngine_ == &engine) return;
+  lines_.clear();
+  lines_.push_back({});
+  double maxWidth = wordWrap ? std::max(1.0, width_ - 2 * kGutter) : 1e18;
+  auto lineHeightOf = [&](const TextFormat& f) {
+    TextStyle st;
+    st.size = f.size;
+    st.bold = f.bold;
+    st.font = f.font;
+    return engine.lineHeight(st);
+  };
+  TextFormat lastFormat = runs_.empty() ? defaultTextFormat : runs_.front().format;
+  lines_.back().align = lastFormat.align;
+  for (auto& run : runs_) {
+    TextStyle st;
+    st.size = run.format.size;
+    st.bold = run.format.bold;
+    st.font = run.format.font;
+    lastFormat = run.format;
+    utf8ForEach(run.text, [&](const std::string& ch) {
+      Line* line = &lines_.back();
+      if (ch == "\r") {
+        if (line->height == 0) line->height = lineHeightOf(run.format);
+        lines_.push_back({});
+        lines_.back().align = run.format.align;
+        return;
+      }
+      double w = engine.measure(ch, st);
+      if (line->width + w > maxWidth && line->width > 0) {
+        lines_.push_back({});
+        lines_.back().align = run.format.align;
+        line = &lines_.back();
+      }
+      if (line->segments.empty() || !line->segments.back().format.sameLook(run.format))
+        line->segments.push_back({"", run.format, 0});
+      line->segments.back().text += ch;
+      line->segments.back().width += w;
+      line->width += w;
+      line->height = std::max(line->height, lineHeightOf(run.format));
+    });
+  }
+  textWidth_ = 0;
+  textHeight_ = 0;
+  for (auto& line : lines_) {
+    if (line.height == 0) line.height = lineHeightOf(lastFormat);
+    textWidth_ = std::max(textWidth_, line.width);
+    textHeight_ += line.height;
+  }
+  if (runs_.empty()) textHeight_ = 0;
+  dirty_ = false;
+  layoutEngine_ = &engine;
+  cacheValid_ = false;
+}
+
+void TextField::applyAutoSize(FontEngine& engine) {
+  dirty_ = true;
+  layout(engine);
+  double newW = wordWrap ? width_ : textWidth_ + 2 * kGutter;
+  double newH = textHeight_ + 2 * kGutter;
+  if (!wordWrap) {
+    if (autoSize == "center") x += (width_ - newW) / 2;
+    else if (autoSize == "right") x += width_ - newW;
+    width_ = newW;
+  }
+  height_ = newH;
+}
+
+double TextField::textWidth() const {
+  layout(fontEngine());
+  return textWidth_;
+}
+
+double TextField::textHeight() const {
+  layout(fontEngine());
+  return textHeight_;
+}
+
+int TextField::numLines() const {
+  layout(fontEngine());
+  return static_cast<int>(lines_.size());
+}
+
+std::string TextField::lineText(int index) const {
+  layout(fontEngine());
+  if (index < 0 || index >= static_cast<int>(lines_.size())) return "";
+  std::string out;
+  for (auto& seg : lines_[index].segments) out += seg.text;
+  return out;
+}
+
+Rect TextField::ownBounds() const { return {0, 0, width_, height_}; }
+
+void TextField::drawContent(Canvas& canvas, const Matrix& m, const ColorTransform& ct, double a) const {
+  FontEngine& engine = canvas.fonts();
+  layout(engine);
+  if (background) canvas.fillRect(ownBounds(), m, transformColor(0xff000000 | backgroundColor, ct, a));
+  if (!cacheValid_ || cache_.width != static_cast<int>(std::ceil(width_)) ||
+      cache_.height != static_cast<int>(std::ceil(height_))) {
+    cache_ = Surface(static_cast<int>(std::ceil(width_)), static_cast<int>(std::ceil(height_)), 0);
+    Canvas local(cache_);
+    double y = kGutter;
+    for (auto& line : lines_) {
+      double x0 = kGutter;
+      if (line.align == "center") x0 = (width_ - line.width) / 2;
+      else if (line.align == "right") x0 = width_ - kGutter - line.width;
+      double xx = x0;
+      for (auto& seg : line.segments) {
+        TextStyle st;
+        st.size = seg.format.size;
+        st.bold = seg.format.bold;
+        st.font = seg.format.font;
+        st.color = 0xff000000 | seg.format.color;
+        Surface img = engine.render(seg.text, st);
+        double baselineShift = line.height - engine.lineHeight(st);
+        local.drawImage(img, Matrix{1, 0, 0, 1, std::round(xx), std::round(y + baselineShift)}, {}, 1.0);
+        xx += seg.width;
+      }
+      y += line.height;
+      if (y > height_) break;  // text below the box is cut off
+    }
+    cacheValid_ = true;
+  }
+  canvas.drawImage(cache_, m, ct, a);
+  if (border) {
+    uint32_t c = transformColor(0xff000000 | borderColor, ct, a);
+    canvas.fillRect({0, 0, width_, 1}, m, c);
+    canvas.fillRect({0, height_ - 1, width_, 1}, m, c);
+    canvas.fillRect({0, 0, 1, height_}, m, c);
+    canvas.fillRect({width_ - 1, 0, 1, height_}, m, c);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+// A text field: plain text or a small markup subset (P with ALIGN, FONT with FACE,
+// SIZE and COLOR, B, BR, entities), fixed or auto size, word wrap, and text metrics.
+// Line breaks are held as CR, as the original runtime's text fields hold them.
+// The rendered text is cached and drawn again only after a change.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/display_object.h"
+#include "platform/render/surface.h"
+#include "platform/text/text_format.h"
+
+namespace platform {
+
+class FontEngine;
+
+class TextField : public DisplayObject {
+ public:
+  TextField();
+
+  TextFormat defaultTextFormat;
+  bool wordWrap = false;
+  bool multiline = false;
+  bool selectable = true;
+  bool border = false;
+  uint32_t borderColor = 0x000000;
+  bool background = false;
+  uint32_t backgroundColor = 0xffffff;
+  std::string autoSize = "none";  // "none", "left", "center", "right"
+
+  std::string text() const;
+  void setText(const std::string& plain);
+  void appendText(const std::string& plain);
+  std::string htmlText() const;
+  void setHtmlText(const std::string& markup);
+  // Applies a format to the whole current text (and makes it the default).
+  void setTextFormat(const TextFormat& format);
+  // The format at the start of the text (the default when empty).
+  TextFormat getTextFormat() const;
+
+  double fieldWidth() const { return width_; }
+  double fieldHeight() const { return height_; }
+  void setWidth(double w) override;
+  void setHeight(double h) override;
+
+  double textWidth() const;
+  double textHeight() const;
+  int numLines() const;
+  std::string lineText(int index) const;
+
+  Rect ownBounds() const override;
+  bool hitOwnContent(Point local) const override { return ownBounds().contains(local.x, local.y); }
+  void drawContent(Canvas& canvas, const Matrix& m, const ColorTransform& ct, double a) const override;
+
+ private:
+  struct Run {
+    std::string text;  // may hold '\r' paragraph breaks
+    TextFormat format;
+  };
+  struct Segment {
+    std::string text;
+    TextFormat format;
+    double width;
+  };
+  struct Line {
+    std::vector<Segment> segments;
+    double width = 0;
+    double height = 0;
+    std::string align = "left";
+  };
+
+  void changed();
+  void layout(FontEngine& engine) const;
+  void applyAutoSize(FontEngine& engine);
+
+  std::vector<Run> runs_;
+  double width_ = 100;
+  double height_ = 100;
+
+  mutable bool dirty_ = true;
+  mutable const FontEngine* layoutEngine_ = nullptr;
+  mutable std::vector<Line> lines_;
+  mutable double textWidth_ = 0;
+  mutable double textHeight_ = 0;
+  mutable Surface cache_;
+  mutable bool cacheValid_ = false;
+};
+
+using TextFieldPtr = std::shared_ptr<TextField>;
+
+}  // namespace platform
