@@ -1,0 +1,31 @@
+// File facts and file moves for the save databases: sizes, modification times, and
+// the atomic replacement of a database file by a fully written, synced twin.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+class SqlConnection;
+
+namespace savefiles {
+
+bool exists(const std::string& path);
+// Bytes of the file, 0 when it does not exist.
+long long size(const std::string& path);
+// Modification time in nanoseconds since the epoch.
+std::optional<long long> modifiedAt(const std::string& path);
+// Local modification time as 2024年3月5日 9時7分0秒; "" when the file is missing.
+std::string fileDateToString(const std::string& path);
+bool remove(const std::string& path);
+// The journal files SQLite may leave beside a database.
+void removeJournals(const std::string& dbPath);
+
+// Copies the open source database into a temporary file beside destPath through the
+// online backup API, syncs it and renames it over destPath, so destPath is always
+// either the old file or the whole new one. error says why on failure.
+bool copyDatabaseOver(SqlConnection& source, const std::string& destPath, std::string& error);
+// The same, reading the source from a database file.
+bool copyDatabaseFileOver(const std::string& sourcePath, const std::string& destPath, std::string& error);
+
+}  // namespace savefiles

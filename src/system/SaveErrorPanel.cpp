@@ -1,0 +1,44 @@
+#include "system/SaveErrorPanel.h"
+
+#include <utility>
+
+#include "tessel/core/Log.h"
+
+namespace {
+std::shared_ptr<SaveErrorPanelView>& defaultView() {
+  static std::shared_ptr<SaveErrorPanelView> view;
+  return view;
+}
+}  // namespace
+
+void LogSaveErrorPanelView::show(const std::string& message, const std::string& buttonLabel) {
+  std::string line = "disp_err_pop() @ " + message;
+  if (!buttonLabel.empty()) line += " [" + buttonLabel + "]";
+  tessel::Log::logError("OneSQL", line);
+}
+
+SaveErrorPanel::SaveErrorPanel() : view_(defaultView() ? defaultView() : std::make_shared<LogSaveErrorPanelView>()) {}
+
+void SaveErrorPanel::show(const std::string& message, const std::string& buttonLabel, Handler handler) {
+  handler_ = buttonLabel.empty() ? Handler{} : std::move(handler);
+  message_ = message;
+  buttonLabel_ = buttonLabel;
+  shown_ = true;
+  view_->show(message_, buttonLabel_);
+}
+
+void SaveErrorPanel::pressButton() {
+  if (!shown_ || !hasButton() || !handler_) return;
+  // The handler may put up the next panel, which replaces handler_ while it runs.
+  Handler current = handler_;
+  current();
+}
+
+void SaveErrorPanel::setView(std::shared_ptr<SaveErrorPanelView> view) {
+  if (!view) view = std::make_shared<LogSaveErrorPanelView>();
+  view_->hide();
+  view_ = std::move(view);
+  if (shown_) view_->show(message_, buttonLabel_);
+}
+
+void SaveErrorPanel::setDefaultView(std::shared_ptr<SaveErrorPanelView> view) { defaultView() = std::move(view); }

@@ -1,0 +1,52 @@
+// The full-screen panel the save store puts up when its files cannot be used: a
+// message (line breaks written "<br>"), an optional button with its handler, and a
+// view that draws it. Showing it halts the database layer until the next start.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class SaveErrorPanelView {
+ public:
+  virtual ~SaveErrorPanelView() = default;
+  // buttonLabel empty: no button.
+  virtual void show(const std::string& message, const std::string& buttonLabel) = 0;
+  virtual void hide() = 0;
+};
+
+// Writes the panel's message as an error line; stands in until a drawn panel is attached.
+class LogSaveErrorPanelView : public SaveErrorPanelView {
+ public:
+  void show(const std::string& message, const std::string& buttonLabel) override;
+  void hide() override {}
+};
+
+class SaveErrorPanel {
+ public:
+  using Handler = std::function<void()>;
+
+  SaveErrorPanel();
+
+  // Replaces what is shown; the previous button's handler is dropped.
+  void show(const std::string& message, const std::string& buttonLabel = "", Handler handler = {});
+  // A click on the button: runs the current handler (none without a button).
+  void pressButton();
+
+  bool isShown() const { return shown_; }
+  const std::string& message() const { return message_; }
+  const std::string& buttonLabel() const { return buttonLabel_; }
+  bool hasButton() const { return !buttonLabel_.empty(); }
+
+  // A new view takes over and shows the panel at once if it is up.
+  void setView(std::shared_ptr<SaveErrorPanelView> view);
+  // The view given to panels made from now on (the log view when none is set).
+  static void setDefaultView(std::shared_ptr<SaveErrorPanelView> view);
+
+ private:
+  std::shared_ptr<SaveErrorPanelView> view_;
+  std::string message_;
+  std::string buttonLabel_;
+  Handler handler_;
+  bool shown_ = false;
+};
