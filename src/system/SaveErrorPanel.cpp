@@ -17,7 +17,18 @@ void LogSaveErrorPanelView::show(const std::string& message, const std::string& 
   tessel::Log::logError("OneSQL", line);
 }
 
-SaveErrorPanel::SaveErrorPanel() : view_(defaultView() ? defaultView() : std::make_shared<LogSaveErrorPanelView>()) {}
+SaveErrorPanel::SaveErrorPanel() : view_(defaultView() ? defaultView() : std::make_shared<LogSaveErrorPanelView>()) {
+  attach();
+}
+
+SaveErrorPanel::~SaveErrorPanel() { detach(); }
+
+void SaveErrorPanel::attach() {
+  view_->pressed = [this] { pressButton(); };
+}
+
+// A view shared with a later panel must not call back into this one.
+void SaveErrorPanel::detach() { view_->pressed = nullptr; }
 
 void SaveErrorPanel::show(const std::string& message, const std::string& buttonLabel, Handler handler) {
   handler_ = buttonLabel.empty() ? Handler{} : std::move(handler);
@@ -37,7 +48,9 @@ void SaveErrorPanel::pressButton() {
 void SaveErrorPanel::setView(std::shared_ptr<SaveErrorPanelView> view) {
   if (!view) view = std::make_shared<LogSaveErrorPanelView>();
   view_->hide();
+  detach();
   view_ = std::move(view);
+  attach();
   if (shown_) view_->show(message_, buttonLabel_);
 }
 

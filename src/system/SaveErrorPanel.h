@@ -13,6 +13,9 @@ class SaveErrorPanelView {
   // buttonLabel empty: no button.
   virtual void show(const std::string& message, const std::string& buttonLabel) = 0;
   virtual void hide() = 0;
+
+  // Set by the panel that uses the view; a drawn view calls it when its button is clicked.
+  std::function<void()> pressed;
 };
 
 // Writes the panel's message as an error line; stands in until a drawn panel is attached.
@@ -27,6 +30,9 @@ class SaveErrorPanel {
   using Handler = std::function<void()>;
 
   SaveErrorPanel();
+  ~SaveErrorPanel();
+  SaveErrorPanel(const SaveErrorPanel&) = delete;
+  SaveErrorPanel& operator=(const SaveErrorPanel&) = delete;
 
   // Replaces what is shown; the previous button's handler is dropped.
   void show(const std::string& message, const std::string& buttonLabel = "", Handler handler = {});
@@ -44,6 +50,9 @@ class SaveErrorPanel {
   static void setDefaultView(std::shared_ptr<SaveErrorPanelView> view);
 
  private:
+  void attach();
+  void detach();
+
   std::shared_ptr<SaveErrorPanelView> view_;
   std::string message_;
   std::string buttonLabel_;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "tessel/core/Log.h"
+#include "tessel/core/LogFanout.h"
 
 namespace tessel {
 
@@ -30,19 +30,8 @@ void BaseClass::logDebug(const std::string& text) const {
   if (isEnabledDebugLog) logInfo(text);
 }
 
-void BaseClass::logInfo(const std::string& text) const {
-  Log::logInfo(name, text);
-  if (logger) logger->info(text, name);
-}
-
-void BaseClass::logWarning(const std::string& text) const {
-  Log::logWarning(name, text);
-  if (logger) logger->warning(text, name);
-}
-
-void BaseClass::logError(const std::string& text) const {
-  Log::logError(name, text);
-  if (logger) logger->error(text, name);
-}
+void BaseClass::logInfo(const std::string& text) const { fanout::info(name, text, logger.get()); }
+void BaseClass::logWarning(const std::string& text) const { fanout::warning(name, text, logger.get()); }
+void BaseClass::logError(const std::string& text) const { fanout::error(name, text, logger.get()); }
 
 }  // namespace tessel
