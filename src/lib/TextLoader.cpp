@@ -1,0 +1,104 @@
+#include "lib/TextLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "tessel/core/Log.h"
+
+namespace {
+
+const std::string kIdeographicSpace = "\xE3\x80\x80";
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  size_t at = 0;
+  while ((at = text.find(from, at)) != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+// Offset of the first byte that is not part of a well-formed UTF-8 sequence, or npos.
+size_t invalidUtf8At(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = s[i];
+    size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 9;
+    if (extra == 9 || i + extra >= s.size() + (extra == 0)) return i;
+    for (size_t k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return i;
+    i += extra + 1;
+  }
+  return std::string::npos;
+}
+
+size_t edgeCharAt(const std::string& s, size_t i) {
+  if (s[i] == ' ' || s[i] == '\r' || s[i] == '\n') return 1;
+  if (s.compare(i, kIdeographicSpace.size(), kIdeographicSpace) == 0) return kIdeographicSpace.size();
+  return 0;
+}
+
+size_t edgeCharEndingAt(const std::string& s, size_t end) {
+  char c = s[end - 1];
+  if (c == ' ' || c == '\r' || c == '\n') return 1;
+  size_t n = kIdeographicSpace.size();
+  if (end >= n && s.compare(end - n, n, kIdeographicSpace) == 0) return n;
+  return 0;
+}
+
+}  // namespace
+
+std::string TextLoader::normalize(const std::string& raw, int* droppedLines) {
+  std::string text = replaceAll(raw, "\r\n", "\n");
+  text = replaceAll(text, "\n\r", "\n");
+  text = replaceAll(text, "\r", "\n");
+  size_t start = 0, end = text.size();
+  int dropped = 0;
+  while (start < end) {
+    size_t n = edgeCharAt(text, start);
+    if (n == 0) break;
+    if (text[start] == '\n') ++dropped;
+    start += n;
+  }
+  while (end > start) {
+    size_t n = edgeCharEndingAt(text, end);
+    if (n == 0) break;
+    end -= n;
+  }
+  if (droppedLines) *droppedLines = dropped;
+  return text.substr(start, end - start);
+}
+
+TextLoader::TextLoader(std::string name, const std::string& folder) : fileName(std::move(name)) {
+  std::filesystem::path path = std::filesystem::path(folder) / fileName;
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    error = "cannot be read (" + path.string() + ")";
+  } else {
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string raw = bytes.str();
+    if (in.bad()) {
+      error = "cannot be read (" + path.string() + ")";
+    } else if (size_t bad = invalidUtf8At(raw); bad != std::string::npos) {
+      error = "is not UTF-8 text (byte " + std::to_string(bad) + ")";
+    } else {
+      // A byte-order mark would otherwise become part of the first cell.
+      if (raw.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) raw.erase(0, kByteOrderMark.size());
+      int dropped = 0;
+      loadText = normalize(raw, &dropped);
+      firstLine = 1 + dropped;
+      loadFlg = 1;
+    }
+  }
+  if (!error.empty()) tessel::Log::logError("TextLoader", fileName + " " + error);
+}
+
+std::string TextLoader::getText() const { return loadFlg == 1 ? loadText : ""; }
+
+void TextLoader::clearText() { loadText.clear(); }

@@ -1,0 +1,37 @@
+// One data text file, read whole from the data folder and handed over with every
+// line break as a single LF and without blank edges.
+//
+// The files are local, so the read is done at once when the loader is made; a file
+// that is missing, unreadable or not UTF-8 leaves the loader without text and with
+// an error that names the file.
+#pragma once
+
+#include <string>
+
+class TextLoader {
+ public:
+  TextLoader(std::string fileName, const std::string& folder);
+
+  // "" until the file has been read (and for a file that could not be read).
+  std::string getText() const;
+  void clearText();
+
+  const std::string& getFileName() const { return fileName; }
+  bool isLoaded() const { return loadFlg == 1; }
+  // Why the file could not be read; "" when it was read.
+  const std::string& getError() const { return error; }
+  // Line of the file on which the handed-over text begins (blank lines at the top are dropped).
+  int getFirstLine() const { return firstLine; }
+
+  // CR LF, LF CR and CR each become one LF; then spaces, ideographic spaces, CR and LF
+  // are cut from both ends of the whole text. Sets *droppedLines to the number of line
+  // breaks cut from the start.
+  static std::string normalize(const std::string& raw, int* droppedLines = nullptr);
+
+ private:
+  std::string fileName;
+  std::string loadText;
+  int loadFlg = 0;
+  std::string error;
+  int firstLine = 1;
+};
