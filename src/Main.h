@@ -19,6 +19,13 @@ class Main {
   std::string domain;  // the maker's server host; a setting
   int fps = 24;
   int chudanFlg = 0;
+  static constexpr int stageWidth = 640;
+  static constexpr int stageHeight = 1120;
+  int displayWidth = 640;
+  int displayHeight = 1120;
+  int displayHeightMax = 1270;
+  // The sound-off setting (1 off, 0 on), loaded by the progress at start-up.
+  int soundFlg = 0;
 
   BaseSharedObject* so = nullptr;
 
