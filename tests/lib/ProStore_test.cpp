@@ -1,0 +1,75 @@
+// The progress on the real save store: what one run writes, the next run reads back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "LibTestSupport.h"
+#include "Tables.h"
+#include "lib/Pro.h"
+#include "lib/TextManager.h"
+#include "system/AppStorage.h"
+#include "system/MySqlLite.h"
+
+namespace {
+
+class ProOnSaveStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = libtest::freshFolder("pro-store");
+    AppStorage::setFolder((root / "data").string());
+    AppStorage::setInstallFolder((root / "install").string());
+    AppStorage::setMasterCreatedWhenMissing(true);
+    for (const auto& name : TextManager::dataFileNames()) text.addFile(name);
+  }
+  void TearDown() override {
+    pro.reset();
+    tables.reset();
+    MySqlLite::shutdown();
+    AppStorage::setFolder("");
+    AppStorage::setInstallFolder("");
+  }
+
+  // One start of the program up to its first scene.
+  Pro& startRun() {
+    pro.reset();
+    tables.reset();
+    MySqlLite::shutdown();
+    MySqlLite* store = MySqlLite::getLocal("pipo");
+    tables = std::make_unique<Tables>(text);
+    pro = std::make_unique<Pro>(*store, *tables);
+    pro->createPlayData();
+    tables->getStageNum();
+    return *pro;
+  }
+
+  std::filesystem::path root;
+  TextManager text{libtest::shippedFolder()};
+  std::unique_ptr<Tables> tables;
+  std::unique_ptr<Pro> pro;
+};
+
+TEST_F(ProOnSaveStore, AFreshFolderGetsTheOpeningStagesAndTheFirstStickerAndKeepsThem) {
+  startRun();
+  Pro& second = startRun();
+  for (int n = 1; n <= 43; ++n) EXPECT_EQ(second.checkStageStat(n), n <= 5 ? 3 : 0) << n;
+  EXPECT_EQ(second.getStickerStat(1), 100);
+  EXPECT_EQ(second.getStickerStat(2), 1);
+  EXPECT_EQ(second.GetBonasLevel(40), 2);
+}
+
+TEST_F(ProOnSaveStore, AClearRecordedInOneRunIsThereInTheNext) {
+  Pro& first = startRun();
+  first.setStageSelectNo(3);
+  first.setStickerStatGameScene(3);
+  first.setEndFlg("CLEAR1");
+  first._loop();
+  first.setHintKaihoFlg(4, 1);
+  Pro& second = startRun();
+  EXPECT_EQ(second.checkStageStat(3), 4);
+  EXPECT_EQ(second.checkStageStat(6), 1);
+  EXPECT_EQ(second.getStickerStatLocal(3, 3), 100);
+  EXPECT_EQ(second.getHintKaihoFlg(4, 1), 1);
+  EXPECT_EQ(second.getLastStageNo(), 3);
+}
+
+}  // namespace
