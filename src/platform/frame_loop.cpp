@@ -7,22 +7,23 @@
 //      dispatch).
 //   2. Timers: every timer that is due, earliest first; equal times in the order
 //      they were set. A timer set during this step waits for the next turn.
-//   3. Frame-1 scripts of clips created in steps 1 and 2.
+//   3. Sound channels that came to their end raise their complete events.
+//   4. Frame-1 scripts of clips created in steps 1 to 3.
 //
 // One frame (runFrame), in this order:
-//   4. Playheads: every playing clip on the display list moves one frame on, children
+//   5. Playheads: every playing clip on the display list moves one frame on, children
 //      before their parent, siblings in index order; a frame's script runs as the clip
 //      enters it. So a clip that a parent's script starts (or a go-to sends on) moves
 //      from the next frame, like any clip its owner starts. Clips created during this
-//      step wait for the next frame before they move; their frame-1 scripts run at 5.
-//   5. Frame-1 scripts of clips created in step 4.
-//   6. The per-frame event, to every object listening for it (on the display list or
+//      step wait for the next frame before they move; their frame-1 scripts run at 6.
+//   6. Frame-1 scripts of clips created in step 5.
+//   7. The per-frame event, to every object listening for it (on the display list or
 //      not), in the order they started listening. This is where scenes, stages and
 //      popups do their per-frame work; a clip they start now moves at the next frame.
-//   7. Frame-1 scripts of clips created in step 6 (a stage built in its scene's
+//   8. Frame-1 scripts of clips created in step 7 (a stage built in its scene's
 //      frame handler has its hidden panels hidden and stopped before anything draws).
 //
-// Drawing comes after step 7, done by the back end.
+// Drawing comes after step 8, done by the back end.
 //
 // Headless runs and tests use a virtual clock: step() moves it on by one frame
 // interval, then pumps, then runs a frame unless the frame rate is 0.
@@ -37,6 +38,7 @@ namespace platform {
 void Runtime::pump() {
   dispatchInput();
   timers_.runDue(clock_->now());
+  sound_.update();
   runPendingFrameScripts();
 }
 

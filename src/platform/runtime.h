@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/pointer_input.h"
+#include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/timer.h"
 
@@ -35,6 +36,7 @@ class Runtime {
   Clock& clock() { return *clock_; }
   TimerQueue& timers() { return timers_; }
   PointerInput& pointer() { return pointer_; }
+  SoundSystem& sound() { return sound_; }
 
   // Replaces the clock (the window uses a real one). Timers keep their due times.
   void setClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
@@ -46,7 +48,7 @@ class Runtime {
   void postInput(InputKind kind, double x = 0, double y = 0, int keyCode = 0);
 
   // --- the frame loop (frame_loop.cpp) ---
-  // Between frames: input, then due timers, then the frame-1 scripts of new clips.
+  // Between frames: input, due timers, ended sounds, then the frame-1 scripts of new clips.
   void pump();
   // One frame: playheads advance, frame scripts, the per-frame event.
   void runFrame();
@@ -77,6 +79,7 @@ class Runtime {
   std::unique_ptr<Clock> clock_;
   TimerQueue timers_;
   PointerInput pointer_;
+  SoundSystem sound_;
 
   struct Input {
     InputKind kind;

@@ -51,4 +51,8 @@ void removeTraceSink(int handle) {
 
 void setTraceEcho(bool echo) { echoOn() = echo; }
 
+TraceRecorder::TraceRecorder() : handle_(addTraceSink([this](const std::string& line) { lines_.push_back(line); })) {}
+
+TraceRecorder::~TraceRecorder() { removeTraceSink(handle_); }
+
 }  // namespace platform

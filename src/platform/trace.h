@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,5 +20,19 @@ void removeTraceSink(int handle);
 
 // Console echo on or off (tests and headless runs may switch it off).
 void setTraceEcho(bool echo);
+
+// Keeps every line written while it lives (scripted runs look back at them).
+class TraceRecorder {
+ public:
+  TraceRecorder();
+  ~TraceRecorder();
+  TraceRecorder(const TraceRecorder&) = delete;
+  TraceRecorder& operator=(const TraceRecorder&) = delete;
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  int handle_;
+  std::vector<std::string> lines_;
+};
 
 }  // namespace platform

@@ -31,9 +31,10 @@ class EventsTest : public RuntimeTest {
  protected:
   std::vector<std::string> log;
   void record(const std::shared_ptr<platform::DisplayObject>& obj, const std::string& type) {
-    obj->addEventListener(type, [this, obj, type](Event& e) {
+    auto* raw = obj.get();
+    obj->addEventListener(type, [this, raw, type](Event& e) {
       auto* target = dynamic_cast<platform::DisplayObject*>(e.target());
-      log.push_back(obj->name + ":" + type + (target && target != obj.get() ? "@" + target->name : ""));
+      log.push_back(raw->name + ":" + type + (target && target != raw ? "@" + target->name : ""));
     });
   }
 };

@@ -55,7 +55,16 @@ void Canvas::blendSpan(uint32_t* row, int x0, int x1, uint32_t premul) {
     std::fill(row + x0, row + x1, premul);
     return;
   }
-  for (int x = x0; x < x1; ++x) row[x] = blend(premul, row[x]);
+  // A constant colour over a span: branch-free, so the compiler can vectorise it.
+  const uint32_t inv = 255 - (premul >> 24);
+  for (int x = x0; x < x1; ++x) {
+    uint32_t d = row[x];
+    uint32_t rb = (d & 0x00ff00ff) * inv + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+    uint32_t ag = ((d >> 8) & 0x00ff00ff) * inv + 0x00800080;
+    ag = (ag + ((ag >> 8) & 0x00ff00ff)) & 0xff00ff00;
+    row[x] = premul + (rb | ag);
+  }
 }
 
 void Canvas::fillRect(const Rect& local, const Matrix& m, uint32_t premul) {
@@ -139,10 +148,17 @@ void Canvas::drawImage(const Surface& image, const Matrix& m, const ColorTransfo
     for (int y = y0; y < y1; ++y) {
       const uint32_t* src = image.row(y - oy);
       uint32_t* dst = target_.row(y);
-      for (int x = x0; x < x1; ++x) {
-        uint32_t p = src[x - ox];
-        if (!p) continue;
-        dst[x] = blend(plain ? p : transformPremul(p, ct, alpha), dst[x]);
+      if (plain) {
+        for (int x = x0; x < x1; ++x) {
+          uint32_t p = src[x - ox];
+          if (p >= 0xff000000u) dst[x] = p;
+          else if (p) dst[x] = blend(p, dst[x]);
+        }
+      } else {
+        for (int x = x0; x < x1; ++x) {
+          uint32_t p = src[x - ox];
+          if (p) dst[x] = blend(transformPremul(p, ct, alpha), dst[x]);
+        }
       }
     }
     return;

@@ -1,0 +1,122 @@
+#include "platform/backend/app_host.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/backend/sdl_window.h"
+#include "platform/backend/ttf_font_engine.h"
+#include "platform/device_facts.h"
+#include "platform/library.h"
+#include "platform/render/canvas.h"
+#include "platform/render/display_renderer.h"
+#include "platform/runtime.h"
+#include "platform/script/script_runner.h"
+#include "platform/trace.h"
+
+namespace platform {
+
+namespace {
+
+ScriptHooks& noHooks() {
+  static ScriptHooks hooks;
+  return hooks;
+}
+
+bool writeShot(Runtime& runtime, bool debug, const std::string& path) {
+  Surface s = renderStage(runtime, debug);
+  bool ok = writePngFile(s, path);
+  if (!ok) trace("[platform] <ERROR> cannot write the picture " + path);
+  return ok;
+}
+
+int runHeadless(const AppOptions& options, Runtime& runtime, ScriptHooks& hooks, const TraceRecorder& log) {
+  int status = 0;
+  if (!options.scriptPath.empty()) {
+    std::ifstream in(options.scriptPath, std::ios::binary);
+    if (!in) {
+      std::cerr << "pipo: cannot read the script " << options.scriptPath << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<ScriptLine> lines;
+    std::string error;
+    if (!ScriptRunner::parse(text.str(), lines, error)) {
+      std::cerr << options.scriptPath << ": " << error << "\n";
+      return 2;
+    }
+    ScriptRunner runner(runtime, hooks, log, [&](const std::string& path) { return writeShot(runtime, options.debug, path); },
+                        std::cerr);
+    status = runner.run(lines);
+    if (status != 0) std::cerr << options.scriptPath << ": failed\n";
+  } else {
+    long frames = options.frames >= 0 ? options.frames : 240;
+    for (long i = 0; i < frames && !runtime.app().exitRequested; ++i) runtime.step();
+  }
+  if (!options.shotPath.empty() && !writeShot(runtime, options.debug, options.shotPath) && status == 0) status = 1;
+  return status;
+}
+
+}  // namespace
+
+std::string assetsFolder(const AppOptions& options) {
+  return options.assetsDir.empty() ? std::string(PIPO_ASSET_DIR) : options.assetsDir;
+}
+
+void renderStageInto(Runtime& runtime, bool debugFrames, Surface& into) {
+  Stage& stage = runtime.stage();
+  if (into.width != Stage::WIDTH || into.height != Stage::HEIGHT) into = Surface(Stage::WIDTH, Stage::HEIGHT);
+  std::fill(into.pixels.begin(), into.pixels.end(), 0xff000000 | stage.color);
+  Canvas canvas(into);
+  canvas.showFrames = debugFrames;
+  renderDisplayObject(stage, canvas, Matrix{}, ColorTransform{}, 1.0, true);
+}
+
+Surface renderStage(Runtime& runtime, bool debugFrames) {
+  Surface surface;
+  renderStageInto(runtime, debugFrames, surface);
+  return surface;
+}
+
+int runApp(const AppOptions& options, const RootFactory& createRoot, ScriptHooks* hooks) {
+  if (!options.os.empty()) DeviceFacts::forName(options.os, deviceFacts());
+  try {
+    Library::global().loadFolder(assetsFolder(options) + "/art");
+  } catch (const ManifestError& e) {
+    std::cerr << "pipo: the art manifest does not load: " << e.what() << "\n";
+    return 3;
+  }
+  TraceRecorder log;  // from the start, so scripts can look at start-up lines
+  Runtime runtime;
+  auto fonts = TtfFontEngine::open(options.fontPath);
+  if (fonts) setFontEngine(fonts.get());
+
+  std::unique_ptr<SdlWindow> window;
+  if (!options.headless) {
+    window = SdlWindow::open(runtime);
+    if (!window) {
+      std::cerr << "pipo: no window can be opened here; use --headless\n";
+      setFontEngine(nullptr);
+      return 3;
+    }
+  }
+  DisplayObjectPtr root;
+  try {
+    root = createRoot();
+  } catch (const std::exception& e) {
+    std::cerr << "pipo: start-up failed: " << e.what() << "\n";
+    setFontEngine(nullptr);
+    return 3;
+  }
+  if (root) runtime.stage().addChild(root);
+  int status = window ? window->run(options) : runHeadless(options, runtime, hooks ? *hooks : noHooks(), log);
+  window.reset();
+  root.reset();
+  runtime.stage().removeChildren();
+  setFontEngine(nullptr);
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// The desktop window: the 640 x 1120 stage scaled to fit (aspect kept), drawn by the
+// software renderer; the mouse as touches, Escape and Backspace as the back key,
+// focus as activate/deactivate, closing as exiting; the desktop clipboard and browser;
+// real sound.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend/app_options.h"
+#include "platform/render/surface.h"
+#include "platform/system_services.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class Runtime;
+
+class SdlServices : public SystemServices {
+ public:
+  void setClipboardText(const std::string& text) override;
+  std::string clipboardText() override;
+  bool openUrl(const std::string& url) override;
+};
+
+class SdlWindow {
+ public:
+  // Null when no window can be made (no display).
+  static std::unique_ptr<SdlWindow> open(Runtime& runtime);
+  ~SdlWindow();
+  // The frame loop on the real clock until the window closes or the app exits.
+  int run(const AppOptions& options);
+
+ private:
+  explicit SdlWindow(Runtime& runtime) : runtime_(runtime) {}
+  void present(bool debug);
+  bool toStage(int wx, int wy, double& sx, double& sy) const;
+
+  Runtime& runtime_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SdlServices services_;
+  Surface frame_;
+  int viewX_ = 0, viewY_ = 0, viewW_ = 640, viewH_ = 1120;
+};
+
+}  // namespace platform

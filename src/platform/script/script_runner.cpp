@@ -1,0 +1,522 @@
+#include "platform/script/script_runner.h"
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "platform/mouse_event.h"
+#include "platform/movie_clip.h"
+#include "platform/runtime.h"
+#include "platform/stage.h"
+#include "platform/trace.h"
+
+namespace platform {
+
+namespace {
+
+bool isNumber(const std::string& s, double* out = nullptr) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (*end != '\0') return false;
+  if (out) *out = v;
+  return true;
+}
+
+bool isInt(const std::string& s, int* out = nullptr) {
+  double v;
+  if (!isNumber(s, &v) || v != std::floor(v)) return false;
+  if (out) *out = static_cast<int>(v);
+  return true;
+}
+
+// Splits at blanks; "double quotes" keep a text with blanks together. A '#' that
+// starts a word outside quotes starts a comment.
+std::vector<std::string> splitWords(const std::string& line, std::string& kept) {
+  std::vector<std::string> words;
+  std::string cur;
+  bool quoted = false, inWord = false;
+  size_t end = line.size();
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (quoted) {
+      if (c == '"') quoted = false;
+      else cur += c;
+      continue;
+    }
+    if (c == '"') {
+      quoted = true;
+      inWord = true;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r') {
+      if (inWord) words.push_back(cur);
+      cur.clear();
+      inWord = false;
+      continue;
+    }
+    if (c == '#' && !inWord) {
+      end = i;
+      break;
+    }
+    cur += c;
+    inWord = true;
+  }
+  if (inWord) words.push_back(cur);
+  kept = line.substr(0, end);
+  while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t' || kept.back() == '\r')) kept.pop_back();
+  return words;
+}
+
+// How many words a condition takes (after its kind); -1: the rest of the line.
+int conditionArity(const std::string& kind) {
+  static const std::map<std::string, int> arity{
+      {"scene", 1}, {"visible", 1}, {"hidden", 1}, {"frame", 2},  {"end", 1},   {"save", 2},
+      {"stage-state", 2}, {"sticker", 1}, {"popup", 1}, {"log", -1}, {"sound", 1}};
+  auto it = arity.find(kind);
+  return it == arity.end() ? -2 : it->second;
+}
+
+// Checks a condition's shape; returns the words it uses (so until can find MAX).
+bool checkCondition(const std::vector<std::string>& w, size_t from, size_t& used, std::string& error) {
+  size_t i = from;
+  while (i < w.size() && w[i] == "not") ++i;
+  if (i >= w.size()) {
+    error = "missing condition";
+    return false;
+  }
+  int n = conditionArity(w[i]);
+  if (n == -2) {
+    error = "unknown condition \"" + w[i] + "\"";
+    return false;
+  }
+  size_t rest = w.size() - i - 1;
+  if (n == -1) {
+    if (rest == 0) {
+      error = "log needs a text";
+      return false;
+    }
+    used = w.size() - from;
+    return true;
+  }
+  if (rest < static_cast<size_t>(n)) {
+    error = w[i] + " takes " + std::to_string(n) + " argument(s)";
+    return false;
+  }
+  if (w[i] == "frame" && !isInt(w[i + 2])) {
+    error = "frame needs a frame number";
+    return false;
+  }
+  used = i - from + 1 + n;
+  return true;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Runtime& runtime, ScriptHooks& hooks, const TraceRecorder& log, ShotWriter shot,
+                           std::ostream& out)
+    : runtime_(runtime), hooks_(hooks), shot_(std::move(shot)), out_(out), log_(log) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    ScriptLine line;
+    line.number = number;
+    line.words = splitWords(raw, line.text);
+    if (line.words.empty()) continue;
+    const auto& w = line.words;
+    const std::string& verb = w[0];
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(number) + ": " + line.text + "\n  " + why;
+      return false;
+    };
+    auto numbers = [&](size_t from, size_t count) {
+      for (size_t i = from; i < from + count; ++i)
+        if (i >= w.size() || !isNumber(w[i])) return false;
+      return true;
+    };
+    if (verb == "frames") {
+      if (w.size() != 2 || !isInt(w[1])) return fail("frames takes a number of frames");
+    } else if (verb == "until" || verb == "expect") {
+      size_t used = 0;
+      std::string why;
+      if (!checkCondition(w, 1, used, why)) return fail(why);
+      size_t extra = w.size() - 1 - used;
+      if (verb == "expect" && extra) return fail("expect takes one condition");
+      if (verb == "until" && extra > 1) return fail("until takes a condition and a maximum number of frames");
+      if (verb == "until" && extra == 1 && !isInt(w.back())) return fail("the maximum must be a number of frames");
+    } else if (verb == "tap") {
+      if (!(w.size() == 2 || (w.size() == 3 && numbers(1, 2)))) return fail("tap takes X Y or a path");
+    } else if (verb == "press" || verb == "move" || verb == "release") {
+      if (w.size() != 3 || !numbers(1, 2)) return fail(verb + " takes X Y");
+    } else if (verb == "drag") {
+      if ((w.size() != 5 && w.size() != 6) || !numbers(1, w.size() - 1)) return fail("drag takes X1 Y1 X2 Y2 [FRAMES]");
+    } else if (verb == "drag-item") {
+      bool ok = w.size() >= 3 && isInt(w[1]);
+      if (ok) {
+        bool xy = w.size() >= 4 && numbers(2, 2);
+        size_t after = xy ? 4 : 3;
+        ok = w.size() == after || (w.size() == after + 1 && isInt(w[after]));
+      }
+      if (!ok) return fail("drag-item takes SLOT PATH|X Y [FRAMES]");
+    } else if (verb == "key") {
+      if (w.size() != 2 || w[1] != "back") return fail("key takes back");
+    } else if (verb == "suspend" || verb == "resume") {
+      if (w.size() != 1) return fail(verb + " takes nothing");
+    } else if (verb == "clock") {
+      if (w.size() != 2 || w[1].size() < 2 || w[1][0] != '+' || !isNumber(w[1].substr(1)))
+        return fail("clock takes +MINUTES");
+    } else if (verb == "stage") {
+      if (w.size() != 2) return fail("stage takes a stage tag");
+    } else if (verb == "shot") {
+      if (w.size() != 2) return fail("shot takes a file name");
+    } else if (verb == "dump") {
+      if (w.size() > 2) return fail("dump takes at most a path");
+    } else {
+      return fail("unknown command \"" + verb + "\"");
+    }
+    lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+void ScriptRunner::step(int frames) {
+  for (int i = 0; i < frames; ++i) runtime_.step();
+}
+
+std::shared_ptr<DisplayObject> ScriptRunner::resolvePath(const std::string& path, std::string& missing) const {
+  std::shared_ptr<DisplayObjectContainer> root = hooks_.sceneRoot();
+  if (!root) root = runtime_.stagePtr();
+  std::vector<std::string> parts;
+  std::stringstream ss(path);
+  for (std::string p; std::getline(ss, p, '.');) parts.push_back(p);
+  if (parts.empty()) {
+    missing = path;
+    return nullptr;
+  }
+  // The first name: a child of the scene, or else found depth first below it.
+  DisplayObjectPtr at = root->getChildByName(parts[0]);
+  if (!at) at = root->findDescendant(parts[0]);
+  if (!at) {
+    missing = parts[0];
+    return nullptr;
+  }
+  for (size_t i = 1; i < parts.size(); ++i) {
+    auto* c = at->asContainer();
+    DisplayObjectPtr next = c ? c->getChildByName(parts[i]) : nullptr;
+    if (!next) {
+      missing = parts[i];
+      return nullptr;
+    }
+    at = next;
+  }
+  return at;
+}
+
+ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& cond) {
+  Evaluation e;
+  if (cond.empty()) return e;
+  if (cond[0] == "not") {
+    Evaluation inner = evaluate(std::vector<std::string>(cond.begin() + 1, cond.end()));
+    e.holds = !inner.holds;
+    e.seen = inner.holds ? "it held" : inner.seen;
+    return e;  // a negation never moves the log or sound cursor
+  }
+  const std::string& kind = cond[0];
+  std::vector<std::string> args(cond.begin() + 1, cond.end());
+  if (kind == "visible" || kind == "hidden") {
+    std::string missing;
+    auto obj = resolvePath(args[0], missing);
+    if (!obj) {
+      e.seen = "no object named " + missing;
+      return e;
+    }
+    bool shown = true;
+    for (DisplayObject* o = obj.get(); o && !dynamic_cast<Stage*>(o); o = o->parent())
+      if (!o->visible) shown = false;
+    e.holds = kind == "visible" ? shown : !shown;
+    e.seen = shown ? "visible" : "hidden";
+    return e;
+  }
+  if (kind == "frame") {
+    std::string missing;
+    auto obj = resolvePath(args[0], missing);
+    if (!obj) {
+      e.seen = "no object named " + missing;
+      return e;
+    }
+    MovieClip* clip = obj->asMovieClip();
+    if (!clip) {
+      e.seen = args[0] + " is not a clip";
+      return e;
+    }
+    int want = 0;
+    isInt(args[1], &want);
+    e.holds = clip->currentFrame() == want;
+    e.seen = "frame " + std::to_string(clip->currentFrame());
+    return e;
+  }
+  if (kind == "log") {
+    std::string text;
+    for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
+    const auto& lines = log_.lines();
+    for (size_t i = logCursor_; i < lines.size(); ++i) {
+      if (lines[i].find(text) != std::string::npos) {
+        e.holds = true;
+        e.logMatch = i;
+        return e;
+      }
+    }
+    e.seen = lines.size() > logCursor_ ? "last line: " + lines.back() : "no log line since the last match";
+    return e;
+  }
+  if (kind == "sound") {
+    const auto& started = runtime_.sound().started();
+    for (auto& s : started) {
+      if (s.seq > soundCursor_ && s.name == args[0]) {
+        e.holds = true;
+        e.soundMatch = s.seq;
+        return e;
+      }
+    }
+    e.seen = started.empty() || started.back().seq <= soundCursor_ ? "no sound since the last match"
+                                                                    : "last sound: " + started.back().name;
+    return e;
+  }
+  auto answer = hooks_.check(kind, args);
+  if (!answer) {
+    e.seen = "the game cannot answer \"" + kind + "\" yet";
+    return e;
+  }
+  e.holds = answer->holds;
+  e.seen = answer->seen;
+  return e;
+}
+
+void ScriptRunner::commit(const Evaluation& e) {
+  if (!e.holds) return;
+  if (e.logMatch) logCursor_ = *e.logMatch + 1;
+  if (e.soundMatch) soundCursor_ = *e.soundMatch;
+}
+
+bool ScriptRunner::pointOnScreen(double x, double y, std::string& failure) const {
+  if (x >= 0 && x < Stage::WIDTH && y >= 0 && y < Stage::HEIGHT) return true;
+  std::ostringstream msg;
+  msg << "the point (" << x << ", " << y << ") is off the 640 x 1120 screen; scroll first";
+  failure = msg.str();
+  return false;
+}
+
+std::optional<Point> ScriptRunner::centreOf(const std::string& path, std::string& failure) const {
+  std::string missing;
+  auto obj = resolvePath(path, missing);
+  if (!obj) {
+    failure = "no object named " + missing;
+    return std::nullopt;
+  }
+  Rect b = obj->getBounds(nullptr);
+  return Point{b.x + b.width / 2, b.y + b.height / 2};
+}
+
+void ScriptRunner::dumpTree(const DisplayObject& obj, int depth) {
+  std::string pad(static_cast<size_t>(depth) * 2, ' ');
+  Rect b = obj.getBounds(nullptr);
+  out_ << pad << (obj.name.empty() ? "(unnamed)" : obj.name);
+  if (auto* clip = const_cast<DisplayObject&>(obj).asMovieClip()) {
+    out_ << " [" << (clip->symbol() ? clip->symbol()->className : "clip") << " " << clip->currentFrame() << "/"
+         << clip->totalFrames() << (clip->isPlaying() ? " playing" : " stopped") << "]";
+  }
+  out_ << (obj.visible ? "" : " hidden") << " (" << b.x << ", " << b.y << ", " << b.width << " x " << b.height << ")\n";
+  if (auto* c = obj.asContainer())
+    for (auto& child : c->children()) dumpTree(*child, depth + 1);
+}
+
+bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
+  const auto& w = line.words;
+  const std::string& verb = w[0];
+  using IK = Runtime::InputKind;
+  auto num = [&](size_t i) { return std::strtod(w[i].c_str(), nullptr); };
+
+  if (verb == "frames") {
+    step(static_cast<int>(num(1)));
+    return true;
+  }
+  if (verb == "expect") {
+    Evaluation e = evaluate(std::vector<std::string>(w.begin() + 1, w.end()));
+    if (!e.holds) {
+      failure = "seen instead: " + e.seen;
+      return false;
+    }
+    commit(e);
+    return true;
+  }
+  if (verb == "until") {
+    std::vector<std::string> cond(w.begin() + 1, w.end());
+    int max = 2400;
+    size_t used = 0;
+    std::string why;
+    checkCondition(w, 1, used, why);
+    if (w.size() - 1 > used) {
+      isInt(w.back(), &max);
+      cond.pop_back();
+    } else if (cond.size() >= 3 && std::find(cond.begin(), cond.end(), "log") != cond.end() && isInt(cond.back())) {
+      // "until log some text 100": a trailing number after a text of two words or more is the maximum.
+      isInt(cond.back(), &max);
+      cond.pop_back();
+    }
+    for (int i = 0; i <= max; ++i) {
+      Evaluation e = evaluate(cond);
+      if (e.holds) {
+        commit(e);
+        return true;
+      }
+      if (i == max) {
+        failure = "did not hold within " + std::to_string(max) + " frames; seen instead: " + e.seen;
+        return false;
+      }
+      step();
+    }
+    return true;
+  }
+  if (verb == "tap") {
+    double x, y;
+    if (w.size() == 3) {
+      x = num(1);
+      y = num(2);
+    } else {
+      auto c = centreOf(w[1], failure);
+      if (!c) return false;
+      x = c->x;
+      y = c->y;
+    }
+    if (!pointOnScreen(x, y, failure)) return false;
+    runtime_.postInput(IK::Press, x, y);
+    step();
+    runtime_.postInput(IK::Release, x, y);
+    return true;
+  }
+  if (verb == "press" || verb == "move" || verb == "release") {
+    double x = num(1), y = num(2);
+    if (verb != "move" && !pointOnScreen(x, y, failure)) return false;
+    runtime_.postInput(verb == "press" ? IK::Press : verb == "move" ? IK::Move : IK::Release, x, y);
+    return true;
+  }
+  if (verb == "drag") {
+    double x1 = num(1), y1 = num(2), x2 = num(3), y2 = num(4);
+    int frames = w.size() == 6 ? static_cast<int>(num(5)) : 6;
+    if (!pointOnScreen(x1, y1, failure) || !pointOnScreen(x2, y2, failure)) return false;
+    runtime_.postInput(IK::Press, x1, y1);
+    step();
+    for (int i = 1; i <= frames; ++i) {
+      double t = static_cast<double>(i) / frames;
+      runtime_.postInput(IK::Move, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+      step();
+    }
+    runtime_.postInput(IK::Release, x2, y2);
+    return true;
+  }
+  if (verb == "drag-item") {
+    int slot = static_cast<int>(num(1));
+    auto from = hooks_.itemSlotPoint(slot);
+    if (!from) {
+      failure = "no item in slot " + std::to_string(slot);
+      return false;
+    }
+    bool xy = w.size() >= 4 && isNumber(w[2]) && isNumber(w[3]);
+    size_t after = xy ? 4 : 3;
+    int frames = w.size() > after ? static_cast<int>(num(after)) : 6;
+    Point offset = hooks_.dragHitOffset();
+    // The finger goes where the item's hit point lands on the target, as the target
+    // stands at each moment (it may move while the item is dragged).
+    auto fingerTarget = [&]() -> std::optional<Point> {
+      Point goal;
+      if (xy) goal = {num(2), num(3)};
+      else {
+        auto c = centreOf(w[2], failure);
+        if (!c) return std::nullopt;
+        goal = *c;
+      }
+      return Point{goal.x - offset.x, goal.y - offset.y};
+    };
+    if (!pointOnScreen(from->x, from->y, failure)) return false;
+    runtime_.postInput(IK::Press, from->x, from->y);
+    step();
+    for (int i = 1; i <= frames; ++i) {
+      auto to = fingerTarget();
+      if (!to) return false;
+      double t = static_cast<double>(i) / frames;
+      runtime_.postInput(IK::Move, from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t);
+      step();
+    }
+    auto to = fingerTarget();
+    if (!to) return false;
+    if (!pointOnScreen(to->x, to->y, failure)) return false;
+    runtime_.postInput(IK::Move, to->x, to->y);
+    runtime_.postInput(IK::Release, to->x, to->y);
+    return true;
+  }
+  if (verb == "key") {
+    runtime_.postInput(IK::Key, 0, 0, KeyboardEvent::BACK);
+    step();
+    return true;
+  }
+  if (verb == "suspend" || verb == "resume") {
+    runtime_.postInput(verb == "suspend" ? IK::Deactivate : IK::Activate);
+    step();
+    return true;
+  }
+  if (verb == "clock") {
+    runtime_.clock().moveWallClock(std::strtod(w[1].c_str() + 1, nullptr) * 60000.0);
+    return true;
+  }
+  if (verb == "shot") {
+    if (!shot_ || !shot_(w[1])) {
+      failure = "could not write " + w[1];
+      return false;
+    }
+    return true;
+  }
+  if (verb == "dump") {
+    if (w.size() == 2) {
+      std::string missing;
+      auto obj = resolvePath(w[1], missing);
+      if (!obj) {
+        failure = "no object named " + missing;
+        return false;
+      }
+      dumpTree(*obj, 0);
+    } else {
+      dumpTree(runtime_.stage(), 0);
+    }
+    return true;
+  }
+  // Commands of the game (stage TAG).
+  auto result = hooks_.command(verb, std::vector<std::string>(w.begin() + 1, w.end()));
+  if (!result) {
+    failure = "the game has no command \"" + verb + "\" yet";
+    return false;
+  }
+  if (!result->empty()) {
+    failure = *result;
+    return false;
+  }
+  return true;
+}
+
+int ScriptRunner::run(const std::vector<ScriptLine>& lines) {
+  for (const auto& line : lines) {
+    std::string failure;
+    if (!runLine(line, failure)) {
+      out_ << "script line " << line.number << ": " << line.text << "\n  " << failure << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+// Scripted runs: one command a line, driving the same input and frames a player's
+// touches would, with expectations that end the run with a message when they fail.
+//
+//   frames N | until CONDITION [MAX] | expect CONDITION
+//   tap X Y | tap PATH | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 [FRAMES]
+//   drag-item SLOT PATH|X Y [FRAMES] | key back | suspend | resume | clock +MINUTES
+//   stage TAG | shot FILE.png | dump [PATH]
+//
+// Conditions: scene NAME, visible PATH, hidden PATH, frame PATH N, end TAG,
+// save KEY VALUE, stage-state N S, sticker N, popup NAME, log TEXT, sound NAME,
+// not CONDITION. Exit status: 0 all held, 1 an expectation failed, 2 the script does
+// not parse.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/script/script_hooks.h"
+#include "platform/trace.h"
+
+namespace platform {
+
+class Runtime;
+
+struct ScriptLine {
+  int number = 0;
+  std::string text;                // as written, without the comment
+  std::vector<std::string> words;  // split at blanks; a "quoted text" is one word
+};
+
+class ScriptRunner {
+ public:
+  // draw writes the stage picture to a PNG file; returns false on failure.
+  using ShotWriter = std::function<bool(const std::string& path)>;
+
+  // log holds the lines written since start-up, and goes on recording.
+  ScriptRunner(Runtime& runtime, ScriptHooks& hooks, const TraceRecorder& log, ShotWriter shot, std::ostream& out);
+  ~ScriptRunner();
+
+  // Parses a whole script; on failure, an error naming the line.
+  static bool parse(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
+
+  // Runs the lines; returns the exit status (0 or 1).
+  int run(const std::vector<ScriptLine>& lines);
+
+  // Helpers the commands use; public for tests.
+  struct Evaluation {
+    bool holds = false;
+    std::string seen;
+    // Where a log or sound match was found (moves the cursor when the condition holds).
+    std::optional<size_t> logMatch;
+    std::optional<std::uint64_t> soundMatch;
+  };
+  Evaluation evaluate(const std::vector<std::string>& condition);
+  std::shared_ptr<DisplayObject> resolvePath(const std::string& path, std::string& missing) const;
+  void step(int frames = 1);
+
+ private:
+  bool runLine(const ScriptLine& line, std::string& failure);
+  void commit(const Evaluation& e);
+  bool pointOnScreen(double x, double y, std::string& failure) const;
+  std::optional<Point> centreOf(const std::string& path, std::string& failure) const;
+  void dumpTree(const DisplayObject& obj, int depth);
+
+  Runtime& runtime_;
+  ScriptHooks& hooks_;
+  ShotWriter shot_;
+  std::ostream& out_;
+  const TraceRecorder& log_;
+  size_t logCursor_ = 0;
+  std::uint64_t soundCursor_ = 0;
+};
+
+}  // namespace platform

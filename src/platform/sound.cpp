@@ -1,0 +1,146 @@
+#include "platform/sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/runtime.h"
+
+namespace platform {
+
+double placeholderLengthMs(const std::string&, bool music) { return music ? 8000 : 600; }
+
+// --- null device ---
+
+NullSoundDevice::Voice* NullSoundDevice::find(int handle) {
+  for (auto& v : voices_)
+    if (v.handle == handle) return &v;
+  return nullptr;
+}
+
+double NullSoundDevice::lengthOf(const std::string& name, bool music) { return placeholderLengthMs(name, music); }
+
+int NullSoundDevice::start(const std::string& name, bool music, double startMs, int loops, double) {
+  double length = lengthOf(name, music);
+  voices_.push_back({next_, length, std::clamp(startMs, 0.0, length), Runtime::current().clock().now(), std::max(0, loops), false});
+  return next_++;
+}
+
+void NullSoundDevice::stop(int handle) {
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.handle == handle; }), voices_.end());
+}
+
+void NullSoundDevice::setVolume(int, double) {}
+
+double NullSoundDevice::position(int handle) {
+  Voice* v = find(handle);
+  if (!v) return 0;
+  double elapsed = Runtime::current().clock().now() - v->startClock + v->startMs;
+  double total = v->length * (static_cast<double>(v->loops) + 1);
+  if (elapsed >= total) return v->length;
+  return std::fmod(elapsed, v->length);
+}
+
+bool NullSoundDevice::finished(int handle) {
+  Voice* v = find(handle);
+  if (!v) return true;
+  double elapsed = Runtime::current().clock().now() - v->startClock + v->startMs;
+  return elapsed >= v->length * (static_cast<double>(v->loops) + 1);
+}
+
+void NullSoundDevice::stopAll() { voices_.clear(); }
+
+// --- channels ---
+
+SoundChannel::SoundChannel(SoundSystem& system, int handle, std::string name, double volume)
+    : system_(system.self_), handle_(handle), name_(std::move(name)), volume_(volume) {
+  system.opened(this);
+}
+
+SoundSystem* SoundChannel::system() const {
+  auto p = system_.lock();
+  return p ? *p : nullptr;
+}
+
+SoundChannel::~SoundChannel() {
+  if (SoundSystem* sys = system()) {
+    if (handle_ >= 0) sys->device().stop(handle_);
+    sys->closed(this);
+  }
+}
+
+double SoundChannel::position() const {
+  SoundSystem* sys = system();
+  if (handle_ < 0 || !sys) return lastPosition_;
+  return sys->device().position(handle_);
+}
+
+void SoundChannel::setVolume(double volume) {
+  volume_ = volume;
+  SoundSystem* sys = system();
+  if (handle_ >= 0 && sys) sys->device().setVolume(handle_, volume);
+}
+
+void SoundChannel::stop() {
+  SoundSystem* sys = system();
+  if (handle_ < 0 || !sys) return;
+  lastPosition_ = sys->device().position(handle_);
+  sys->device().stop(handle_);
+  handle_ = -1;
+}
+
+// --- sounds ---
+
+Sound::Sound(std::string name, bool music) : name_(std::move(name)), music_(music) {}
+
+double Sound::length() const { return Runtime::current().sound().device().lengthOf(name_, music_); }
+
+SoundChannelPtr Sound::play(double startMs, int loops, double volume) const {
+  SoundSystem& sys = Runtime::current().sound();
+  int handle = sys.device().start(name_, music_, startMs, loops, volume);
+  if (handle < 0) return nullptr;
+  sys.started_.push_back({sys.nextSeq_++, name_});
+  return std::make_shared<SoundChannel>(sys, handle, name_, volume);
+}
+
+// --- system ---
+
+SoundSystem::SoundSystem() : device_(std::make_unique<NullSoundDevice>()), self_(std::make_shared<SoundSystem*>(this)) {}
+
+SoundSystem::~SoundSystem() {
+  for (auto* c : channels_) c->handle_ = -1;
+  self_.reset();
+}
+
+void SoundSystem::setDevice(std::unique_ptr<SoundDevice> device) {
+  stopAll();
+  device_ = std::move(device);
+}
+
+void SoundSystem::opened(SoundChannel* channel) { channels_.push_back(channel); }
+
+void SoundSystem::closed(SoundChannel* channel) { std::erase(channels_, channel); }
+
+void SoundSystem::update() {
+  // Collect first: a complete handler may start or drop channels.
+  std::vector<std::shared_ptr<EventDispatcher>> ended;
+  for (auto* c : channels_) {
+    if (c->handle_ >= 0 && device_->finished(c->handle_)) {
+      c->lastPosition_ = device_->position(c->handle_);
+      device_->stop(c->handle_);
+      c->handle_ = -1;
+      if (auto ref = c->weak_from_this().lock()) ended.push_back(ref);
+    }
+  }
+  for (auto& e : ended) e->dispatchEvent(Event(SoundChannel::SOUND_COMPLETE));
+}
+
+void SoundSystem::stopAll() {
+  for (auto* c : channels_) {
+    if (c->handle_ >= 0) c->lastPosition_ = device_->position(c->handle_);
+    c->handle_ = -1;
+  }
+  device_->stopAll();
+}
+
+}  // namespace platform
