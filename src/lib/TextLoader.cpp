@@ -91,6 +91,7 @@ TextLoader::TextLoader(std::string name, const std::string& folder) : fileName(s
       // A byte-order mark would otherwise become part of the first cell.
       if (raw.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) raw.erase(0, kByteOrderMark.size());
       int dropped = 0;
+      rawText = raw;
       loadText = normalize(raw, &dropped);
       firstLine = 1 + dropped;
       loadFlg = 1;
@@ -101,4 +102,7 @@ TextLoader::TextLoader(std::string name, const std::string& folder) : fileName(s
 
 std::string TextLoader::getText() const { return loadFlg == 1 ? loadText : ""; }
 
-void TextLoader::clearText() { loadText.clear(); }
+void TextLoader::clearText() {
+  loadText.clear();
+  rawText.clear();
+}

@@ -22,6 +22,8 @@ class TextLoader {
   const std::string& getError() const { return error; }
   // Line of the file on which the handed-over text begins (blank lines at the top are dropped).
   int getFirstLine() const { return firstLine; }
+  // The decoded text exactly as stored, line ends and blank edges included.
+  const std::string& getRawText() const { return rawText; }
 
   // CR LF, LF CR and CR each become one LF; then spaces, ideographic spaces, CR and LF
   // are cut from both ends of the whole text. Sets *droppedLines to the number of line
@@ -31,6 +33,7 @@ class TextLoader {
  private:
   std::string fileName;
   std::string loadText;
+  std::string rawText;
   int loadFlg = 0;
   std::string error;
   int firstLine = 1;
