@@ -6,6 +6,7 @@
 #include "platform/backend/app_options.h"
 #include "platform/movie_clip.h"
 #include "platform/text/text_field.h"
+#include "system/AppStorage.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::cout << platform::appUsage();
     return 0;
+  }
+  if (!options.dataDir.empty()) AppStorage::setFolder(options.dataDir);
+  if (!AppStorage::ensureFolder(AppStorage::folder())) {
+    std::cerr << "pipo: cannot make the storage folder " << AppStorage::folder() << "\n";
+    return 3;
   }
   return platform::runApp(options, makeRoot, nullptr);
 }
