@@ -92,6 +92,27 @@ TEST_F(InterfaceArtTest, StageFramePartsAreTheRightClips) {
   }
 }
 
+// The two-look parts (number plate, sticker sign, ticks) show one look until the
+// frame picks the other: a tick left unset must not blink between empty and filled.
+TEST_F(InterfaceArtTest, TwoLookPartsHoldTheLookTheyAreGiven) {
+  const char* parts[] = {"_stageNoMC", "_sealMarkMC", "_sealCheck1MC", "_sealCheck3MC_select"};
+  for (const char* path : parts) {
+    holder()->removeChildren();
+    auto common = ready("セレクト枠ラストMC_3620");
+    auto part = childAt(*common, path)->asMovieClip();
+    ASSERT_TRUE(part) << path;
+    frames(5);
+    EXPECT_EQ(part->currentFrame(), 1) << path;
+    part->gotoAndStop(2);
+    frames(5);
+    EXPECT_EQ(part->currentFrame(), 2) << path;
+  }
+  auto tick = childAt(*ready("セレクト枠ラストMC_3620"), "_sealCheck2MC")->asMovieClip();
+  EXPECT_EQ(tick->numChildren(), 0) << "empty on its first look";
+  tick->gotoAndStop(2);
+  EXPECT_EQ(tick->numChildren(), 1) << "filled once collected";
+}
+
 // The unlock brush is hidden by its frame once it stands on its last frame, so it
 // must have a run to play through.
 TEST_F(InterfaceArtTest, UnlockBrushHasARun) {
