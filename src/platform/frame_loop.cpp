@@ -7,23 +7,26 @@
 //      dispatch).
 //   2. Timers: every timer that is due, earliest first; equal times in the order
 //      they were set. A timer set during this step waits for the next turn.
-//   3. Sound channels that came to their end raise their complete events.
-//   4. Frame-1 scripts of clips created in steps 1 to 3.
+//   3. Network: the HTTP transfers move on without waiting (a zero-time poll), and
+//      the replies, errors and time-outs that came raise their handlers. A request
+//      sent during this step is answered in a later turn.
+//   4. Sound channels that came to their end raise their complete events.
+//   5. Frame-1 scripts of clips created in steps 1 to 4.
 //
 // One frame (runFrame), in this order:
-//   5. Playheads: every playing clip on the display list moves one frame on, children
+//   6. Playheads: every playing clip on the display list moves one frame on, children
 //      before their parent, siblings in index order; a frame's script runs as the clip
 //      enters it. So a clip that a parent's script starts (or a go-to sends on) moves
 //      from the next frame, like any clip its owner starts. Clips created during this
-//      step wait for the next frame before they move; their frame-1 scripts run at 6.
-//   6. Frame-1 scripts of clips created in step 5.
-//   7. The per-frame event, to every object listening for it (on the display list or
+//      step wait for the next frame before they move; their frame-1 scripts run at 7.
+//   7. Frame-1 scripts of clips created in step 6.
+//   8. The per-frame event, to every object listening for it (on the display list or
 //      not), in the order they started listening. This is where scenes, stages and
 //      popups do their per-frame work; a clip they start now moves at the next frame.
-//   8. Frame-1 scripts of clips created in step 7 (a stage built in its scene's
+//   9. Frame-1 scripts of clips created in step 8 (a stage built in its scene's
 //      frame handler has its hidden panels hidden and stopped before anything draws).
 //
-// Drawing comes after step 8, done by the back end.
+// Drawing comes after step 9, done by the back end.
 //
 // Headless runs and tests use a virtual clock: step() moves it on by one frame
 // interval, then pumps, then runs a frame unless the frame rate is 0.
@@ -31,6 +34,7 @@
 
 #include "platform/mouse_event.h"
 #include "platform/movie_clip.h"
+#include "platform/net/http_client.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -38,6 +42,7 @@ namespace platform {
 void Runtime::pump() {
   dispatchInput();
   timers_.runDue(clock_->now());
+  net::pumpHttp();
   sound_.update();
   runPendingFrameScripts();
 }
