@@ -1,0 +1,62 @@
+#include "system/PlaceholderScene.h"
+
+#include <utility>
+
+#include "Main.h"
+#include "system/AdManager.h"
+#include "system/MyClickManager.h"
+#include "tessel/utility/McUtil.h"
+
+PlaceholderScene::PlaceholderScene(std::string sceneName, std::uint32_t colour) : sceneName_(std::move(sceneName)) {
+  name = sceneName_;
+  graphics.beginFill(colour);
+  graphics.drawRect(0, 0, Main::stageWidth, Main::stageHeight);
+  graphics.endFill();
+  graphics.drawCaption(sceneName_, 180, 520, 40, 0xff202020);
+}
+
+PlaceholderScene::~PlaceholderScene() = default;
+
+void PlaceholderScene::_start() { addLoop(); }
+
+void PlaceholderScene::play_loop(platform::Event&) {}
+
+void PlaceholderScene::_remove() {
+  removeLoop();
+  if (Main* main = Main::getInstance(); main && main->myClickManager) main->myClickManager->removeEventListenerAll(*this);
+  closeAds();
+  tessel::McUtil::stopAllMovieClips(this);
+}
+
+void PlaceholderScene::_delete() {
+  tessel::McUtil::stopAllMovieClips(this);
+  removeChildren();
+}
+
+void PlaceholderScene::_taiki() {
+  removeLoop();
+  closeAds();
+}
+
+void PlaceholderScene::_fukki() { addLoop(); }
+
+void PlaceholderScene::_chudan() { removeLoop(); }
+
+void PlaceholderScene::_active() {
+  removeLoop();
+  addLoop();
+}
+
+void PlaceholderScene::addLoop() {
+  if (loopId_ == 0) loopId_ = addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event& e) { play_loop(e); });
+}
+
+void PlaceholderScene::removeLoop() {
+  if (loopId_ == 0) return;
+  removeEventListener(platform::Event::ENTER_FRAME, loopId_);
+  loopId_ = 0;
+}
+
+void PlaceholderScene::closeAds() {
+  if (Main* main = Main::getInstance(); main && main->adManager) main->adManager->closeAllAdsAndJisha();
+}
