@@ -20,17 +20,21 @@ NullSoundDevice::Voice* NullSoundDevice::find(int handle) {
 
 double NullSoundDevice::lengthOf(const std::string& name, bool music) { return placeholderLengthMs(name, music); }
 
-int NullSoundDevice::start(const std::string& name, bool music, double startMs, int loops, double) {
+int NullSoundDevice::start(const std::string& name, bool music, double startMs, int loops, double volume) {
   double length = lengthOf(name, music);
-  voices_.push_back({next_, length, std::clamp(startMs, 0.0, length), Runtime::current().clock().now(), std::max(0, loops), false});
+  voices_.push_back({next_, length, std::clamp(startMs, 0.0, length), Runtime::current().clock().now(), std::max(0, loops), false, name});
+  records_.push_back({Record::Kind::Start, name, volume});
   return next_++;
 }
 
 void NullSoundDevice::stop(int handle) {
+  if (Voice* v = find(handle)) records_.push_back({Record::Kind::Stop, v->name, 0});
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.handle == handle; }), voices_.end());
 }
 
-void NullSoundDevice::setVolume(int, double) {}
+void NullSoundDevice::setVolume(int handle, double volume) {
+  if (Voice* v = find(handle)) records_.push_back({Record::Kind::Volume, v->name, volume});
+}
 
 double NullSoundDevice::position(int handle) {
   Voice* v = find(handle);
@@ -48,7 +52,10 @@ bool NullSoundDevice::finished(int handle) {
   return elapsed >= v->length * (static_cast<double>(v->loops) + 1);
 }
 
-void NullSoundDevice::stopAll() { voices_.clear(); }
+void NullSoundDevice::stopAll() {
+  for (const Voice& v : voices_) records_.push_back({Record::Kind::Stop, v.name, 0});
+  voices_.clear();
+}
 
 // --- channels ---
 

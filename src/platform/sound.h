@@ -47,6 +47,17 @@ class NullSoundDevice : public SoundDevice {
   bool finished(int handle) override;
   void stopAll() override;
 
+  // What was asked of the device, in order, so headless runs and tests can follow
+  // starts, stops and volume changes the way a listener would hear them.
+  struct Record {
+    enum class Kind { Start, Stop, Volume };
+    Kind kind;
+    std::string name;
+    double volume;  // the volume after the request (0 for a stop)
+  };
+  const std::vector<Record>& records() const { return records_; }
+  void clearRecords() { records_.clear(); }
+
  private:
   struct Voice {
     int handle;
@@ -55,9 +66,11 @@ class NullSoundDevice : public SoundDevice {
     double startClock;
     int loops;
     bool stopped;
+    std::string name;
   };
   Voice* find(int handle);
   std::vector<Voice> voices_;
+  std::vector<Record> records_;
   int next_ = 1;
 };
 
