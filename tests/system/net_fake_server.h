@@ -36,7 +36,7 @@ struct Reply {
   int status = 200;
   std::string body;
   int delayMs = 0;    // the reply leaves after this long
-  bool hold = false;  // the reply waits until releaseHeld() or the server stops
+  bool hold = false;  // the reply waits for the next releaseHeld() or the server's end
 };
 
 using Script = std::function<Reply(const Received&)>;
@@ -112,10 +112,11 @@ class FakeServer {
     for (const auto& r : received_) n += r.path == "/" + path ? 1 : 0;
     return n;
   }
+  // Lets go every reply that is held now; later ones are held again.
   void releaseHeld() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      releasedAll_ = true;
+      ++releases_;
     }
     released_.notify_all();
   }
@@ -131,8 +132,10 @@ class FakeServer {
     auto q = req.target.find('?');
     if (q != std::string::npos) r.query = decodeForm(req.target.substr(q + 1));
     Script s;
+    int seen = 0;  // a release after this request was counted lets it go
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      seen = releases_;
       received_.push_back(r);
       auto it = routes_.find(req.path);
       s = it != routes_.end() ? it->second : script_;
@@ -141,7 +144,7 @@ class FakeServer {
     if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
     if (reply.hold) {
       std::unique_lock<std::mutex> lock(mutex_);
-      released_.wait(lock, [this] { return stopping_ || releasedAll_; });
+      released_.wait(lock, [this, seen] { return stopping_ || releases_ != seen; });
     }
     res.status = reply.status;
     res.set_content(reply.body, "text/plain");
@@ -153,7 +156,7 @@ class FakeServer {
   mutable std::mutex mutex_;
   std::condition_variable released_;
   bool stopping_ = false;
-  bool releasedAll_ = false;
+  int releases_ = 0;
   Script script_;
   std::map<std::string, Script> routes_;
   std::vector<Received> received_;
