@@ -1,31 +1,33 @@
 // Program entry: reads the command line, sets the game's settings (storage folder,
-// server, device) and hands over to the platform layer, which picks the back end.
+// server, device), checks the data files, and hands over to the platform layer, which
+// picks the back end and creates the application object.
+#include <chrono>
 #include <iostream>
 
+#include "Main.h"
+#include "lib/DataFileCheck.h"
+#include "lib/TextManager.h"
 #include "platform/backend/app_host.h"
 #include "platform/backend/app_options.h"
-#include "platform/movie_clip.h"
-#include "platform/text/text_field.h"
+#include "platform/runtime.h"
 #include "system/AppStorage.h"
+#include "system/GameScriptHooks.h"
+#include "system/MySqlLite.h"
+#include "system/SaveErrorPanel.h"
+#include "system/SaveErrorPanelDisplay.h"
+#include "platform/net/server_setting.h"
+#include "tessel/utility/Random.h"
 
 namespace {
 
-// Until the application object lands: a root that says what is running.
-platform::DisplayObjectPtr makeRoot() {
-  auto root = std::make_shared<platform::MovieClip>();
-  root->graphics.beginFill(0xfff4d6);
-  root->graphics.drawRect(0, 0, 640, 1120);
-  root->graphics.endFill();
-  auto title = std::make_shared<platform::TextField>();
-  title->defaultTextFormat.size = 48;
-  title->defaultTextFormat.align = "center";
-  title->setWidth(640);
-  title->setHeight(80);
-  title->y = 500;
-  title->name = "title";
-  title->setText("ピポロン");
-  root->addChild(title);
-  return root;
+// The save store's error panel lies over everything on the stage.
+std::shared_ptr<SaveErrorPanelView> makeSavePanelView() {
+  SaveErrorPanelDisplay::Host host;
+  host.parent = platform::Runtime::current().stagePtr();
+  host.displayWidth = [] { return Main::getInstance() ? Main::getInstance()->displayWidth : 640.0; };
+  host.displayHeight = [] { return Main::getInstance() ? Main::getInstance()->displayHeight : 1120.0; };
+  host.suspended = [] { return Main::getInstance() && Main::getInstance()->chudanFlg == 1; };
+  return std::make_shared<SaveErrorPanelDisplay>(host);
 }
 
 }  // namespace
@@ -41,10 +43,37 @@ int main(int argc, char** argv) {
     std::cout << platform::appUsage();
     return 0;
   }
+
+  // The data files are the game's own: a broken one stops here, before any save is touched.
+  {
+    TextManager check(platform::assetsFolder(options) + "/textfile/");
+    if (auto problem = loadDataFiles(check)) {
+      std::cerr << "pipo: a data file is broken: " << problem->text() << "\n";
+      return 3;
+    }
+  }
   if (!options.dataDir.empty()) AppStorage::setFolder(options.dataDir);
   if (!AppStorage::ensureFolder(AppStorage::folder())) {
     std::cerr << "pipo: cannot make the storage folder " << AppStorage::folder() << "\n";
     return 3;
   }
-  return platform::runApp(options, makeRoot, nullptr);
+  platform::net::setServerSetting(options.server);
+  // Headless runs repeat exactly: the same random picks every time.
+  if (options.headless) tessel::Random::seed(20261227);
+  else tessel::Random::seed(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+  GameScriptHooks hooks;
+  platform::AppCallbacks app;
+  app.createRoot = [&]() -> platform::DisplayObjectPtr {
+    SaveErrorPanel::setDefaultView(makeSavePanelView());
+    auto main = std::make_shared<Main>();
+    main->domain = options.server;
+    return main;
+  };
+  // Everything the game holds goes while the runtime it lives in is still there.
+  app.beforeRuntimeEnds = [] {
+    SaveErrorPanel::setDefaultView(nullptr);
+    MySqlLite::shutdown();
+  };
+  return platform::runApp(options, app, &hooks);
 }

@@ -44,6 +44,7 @@ struct PlaceholderBox {
   uint32_t argb = 0xff808080;
   std::string caption;
   double captionSize = 16;
+  uint32_t captionArgb = 0;  // 0: dark on light boxes, light on dark ones
   bool outline = false;
 };
 

@@ -41,6 +41,7 @@ PlaceholderBox parseBox(const json& j, const std::string& source, const std::str
   b.argb = parseArgb(j.contains("color") ? j["color"] : json(), 0xff808080, source, entry);
   b.caption = j.value("caption", std::string());
   b.captionSize = j.value("captionSize", 16.0);
+  b.captionArgb = parseArgb(j.contains("captionColor") ? j["captionColor"] : json(), 0, source, entry);
   b.outline = j.value("outline", false);
   return b;
 }

@@ -20,7 +20,12 @@ void drawBox(Graphics& g, const PlaceholderBox& box) {
   g.drawRect(box.x, box.y, box.width, box.height);
   g.endFill();
   if (box.outline) g.lineStyle(0);
-  if (!box.caption.empty()) g.drawCaption(box.caption, box.x + 4, box.y + 4, box.captionSize, 0xff202020);
+  if (!box.caption.empty()) {
+    // Dark text on light boxes, light text on dark ones.
+    double luma = 0.299 * ((rgb >> 16) & 0xff) + 0.587 * ((rgb >> 8) & 0xff) + 0.114 * (rgb & 0xff);
+    uint32_t ink = box.captionArgb ? box.captionArgb : (alpha > 0.3 && luma < 110) ? 0xfff0f0f0 : 0xff202020;
+    g.drawCaption(box.caption, box.x + 4, box.y + 4, box.captionSize, ink);
+  }
 }
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }

@@ -136,7 +136,7 @@ TEST_F(ProTest, ASecondRunKeepsWhatTheFirstStored) {
 
 TEST_F(ProTest, TheSoundSettingIsHandedToTheApplication) {
   struct App : Main {
-    App() { _instance = this; }
+    App() : Main(Main::NoStartUp{}) { _instance = this; }
     ~App() { _instance = nullptr; }
   } app;
   Data d = savedGame({3});
@@ -568,7 +568,7 @@ TEST_F(ProTest, ReviewStateAndEndingAnimationAreStored) {
 
 TEST(ProMargin, HalfTheHeightDifferenceCappedByTheTallestDisplay) {
   struct App : Main {
-    App() { _instance = this; }
+    App() : Main(Main::NoStartUp{}) { _instance = this; }
     ~App() { _instance = nullptr; }
   } app;
   libtest::MemoryStore store;

@@ -21,7 +21,7 @@ struct CountingStore : BaseSharedObject {
 };
 
 struct TestMain : Main {
-  explicit TestMain(BaseSharedObject* store) {
+  explicit TestMain(BaseSharedObject* store) : Main(Main::NoStartUp{}) {
     so = store;
     _instance = this;
   }

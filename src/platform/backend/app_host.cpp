@@ -80,7 +80,7 @@ Surface renderStage(Runtime& runtime, bool debugFrames) {
   return surface;
 }
 
-int runApp(const AppOptions& options, const RootFactory& createRoot, ScriptHooks* hooks) {
+int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks* hooks) {
   if (!options.os.empty()) DeviceFacts::forName(options.os, deviceFacts());
   try {
     Library::global().loadFolder(assetsFolder(options) + "/art");
@@ -104,9 +104,10 @@ int runApp(const AppOptions& options, const RootFactory& createRoot, ScriptHooks
   }
   DisplayObjectPtr root;
   try {
-    root = createRoot();
+    if (callbacks.createRoot) root = callbacks.createRoot();
   } catch (const std::exception& e) {
     std::cerr << "pipo: start-up failed: " << e.what() << "\n";
+    if (callbacks.beforeRuntimeEnds) callbacks.beforeRuntimeEnds();
     setFontEngine(nullptr);
     return 3;
   }
@@ -115,6 +116,7 @@ int runApp(const AppOptions& options, const RootFactory& createRoot, ScriptHooks
   window.reset();
   root.reset();
   runtime.stage().removeChildren();
+  if (callbacks.beforeRuntimeEnds) callbacks.beforeRuntimeEnds();
   setFontEngine(nullptr);
   return status;
 }

@@ -16,10 +16,15 @@ namespace platform {
 
 class Runtime;
 
-using RootFactory = std::function<DisplayObjectPtr()>;
+struct AppCallbacks {
+  // Builds the root object (the application object); may throw to stop start-up.
+  std::function<DisplayObjectPtr()> createRoot;
+  // Runs after the root is gone and before the runtime ends.
+  std::function<void()> beforeRuntimeEnds;
+};
 
 // Runs the program; returns its exit status. hooks may be null.
-int runApp(const AppOptions& options, const RootFactory& createRoot, ScriptHooks* hooks);
+int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks* hooks);
 
 // Draws the stage into a 640 x 1120 picture.
 Surface renderStage(Runtime& runtime, bool debugFrames);
