@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Main.h"
+#include "Tables.h"
 #include "system/AdManager.h"
 #include "system/MyClickManager.h"
 #include "tessel/utility/McUtil.h"
@@ -17,7 +18,12 @@ PlaceholderScene::PlaceholderScene(std::string sceneName, std::uint32_t colour) 
 
 PlaceholderScene::~PlaceholderScene() = default;
 
-void PlaceholderScene::_start() { addLoop(); }
+void PlaceholderScene::_start() {
+  // The real scenes read the stage table as they start, which sets up the progress
+  // records of a new save; the stand-in does the same.
+  if (Main* main = Main::getInstance(); main && main->tables) main->tables->getStageNum();
+  addLoop();
+}
 
 void PlaceholderScene::play_loop(platform::Event&) {}
 
