@@ -10,6 +10,8 @@
 #include "Tables.h"
 #include "TitleScene.h"
 #include "lib/BitmapDataMaster.h"
+#include "lib/Loading.h"
+#include "lib/MyMove.h"
 #include "lib/Pro.h"
 #include "lib/SoundMaster.h"
 #include "lib/TapEffect/TapEffectManager.h"
@@ -126,6 +128,13 @@ void Main::startUp() {
   step(9);
   myClickManager = std::make_unique<MyClickManager>();
   tapEffectManager = std::make_unique<TapEffectManager>(*this, true);
+  // No tap effect is drawn behind the loading curtain or an ad layer.
+  tapEffectManager->setCurtainShownQuery(
+      [this] { return sceneController && sceneController->loading && sceneController->loading->isShown(); });
+  tapEffectManager->setAdLayerShownQuery([this] {
+    return adManager && (adManager->isShownInterAdMC() || adManager->isShownJishaZengamen() ||
+                         adManager->isShownJishaWall() || adManager->isPlayingVideoAd());
+  });
 
   // The progress reads the stage table through `tables`, which must exist when the
   // progress is made. The tables and the text manager only hold on to their files
@@ -138,6 +147,7 @@ void Main::startUp() {
   step(11);
   soundMaster = std::make_unique<SoundMaster>(this);
   SoundDG::regist(this);
+  MyMove::setDefaultSoundPlayer([](const std::string& name) { SoundDG::playSE(name); });
   soundMaster->muteSet();
   soundMaster->initMasterVolume();
 

@@ -31,7 +31,9 @@ void DisplayObjectContainer::detachFromParent(DisplayObject& child) {
 }
 
 DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
-  return addChildAt(std::move(child), child && child->parent_ == this ? numChildren() - 1 : numChildren());
+  // Re-adding a child moves it to the top.
+  int top = child && child->parent_ == this ? numChildren() - 1 : numChildren();
+  return addChildAt(std::move(child), top);
 }
 
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
