@@ -3,6 +3,8 @@
 // one after another, and damaged input that ends the read with a reason.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct EncodingCase {
   Amf3Value value;
   const char* bytes;
 };
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.what; }
 
 class Amf3EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 
@@ -129,6 +133,8 @@ struct DamagedCase {
   std::string bytes;
   const char* reason;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.what; }
 
 class Amf3DamagedTest : public ::testing::TestWithParam<DamagedCase> {};
 
