@@ -4,6 +4,7 @@
 
 #include "system/OneSQL.h"
 #include "system/SaveCodec.h"
+#include "system/SaveTransfer.h"
 #include "tessel/core/Log.h"
 
 namespace {
@@ -73,18 +74,20 @@ bool MySqlLite::flush() {
   return sql_->flush(data, dataLast_, *insert_, *update_, *delete_);
 }
 
-// The device-to-device transfer comes with the transfer popup; until then these say
-// so and answer nothing.
-void MySqlLite::sendSaveCan(const std::string&, const std::string&, ResultCallback) {
-  tessel::Log::logWarning(kClass, "sendSaveCan() @ Save transfer is not available in this build.");
+// The device-to-device transfer (SaveTransfer.cpp).
+SaveTransfer& MySqlLite::transfer() {
+  if (!transfer_) transfer_ = std::make_unique<SaveTransfer>(*this);
+  return *transfer_;
 }
 
-void MySqlLite::sendSaveData(SendCallback) {
-  tessel::Log::logWarning(kClass, "sendSaveData() @ Save transfer is not available in this build.");
+void MySqlLite::sendSaveCan(const std::string& key, const std::string& id, ResultCallback callback) {
+  transfer().sendSaveCan(key, id, std::move(callback));
 }
 
-void MySqlLite::getSaveData(const std::string&, const std::string&, ResultCallback) {
-  tessel::Log::logWarning(kClass, "getSaveData() @ Save transfer is not available in this build.");
+void MySqlLite::sendSaveData(SendCallback callback) { transfer().sendSaveData(std::move(callback)); }
+
+void MySqlLite::getSaveData(const std::string& key, const std::string& id, ResultCallback callback) {
+  transfer().getSaveData(key, id, std::move(callback));
 }
 
 void MySqlLite::backupEXE() { sql_->backupEXE(); }

@@ -10,6 +10,7 @@
 #include "system/BaseSharedObject.h"
 
 class OneSQL;
+class SaveTransfer;
 class SqlStatement;
 
 class MySqlLite : public BaseSharedObject {
@@ -66,4 +67,7 @@ class MySqlLite : public BaseSharedObject {
   OneSQL* sql_;
   Data dataLast_;
   std::shared_ptr<SqlStatement> insert_, update_, delete_;
+  // The device-to-device transfer, made on its first use.
+  std::unique_ptr<SaveTransfer> transfer_;
+  SaveTransfer& transfer();
 };

@@ -64,9 +64,17 @@ class FakeServer {
   FakeServer() {
     // One request per connection, so stopping never waits on an idle keep-alive.
     server_.set_keep_alive_max_count(1);
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
-    server_.Get(".*", handler);
-    server_.Post(".*", handler);
+    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, req.body, res); });
+    // The body is read here, so a large form (a save file) is not cut off at the
+    // library's form limit.
+    server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+      std::string body;
+      read([&](const char* data, size_t length) {
+        body.append(data, length);
+        return true;
+      });
+      handle(req, body, res);
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     for (int i = 0; i < 200 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -122,13 +130,13 @@ class FakeServer {
   }
 
  private:
-  void handle(const httplib::Request& req, httplib::Response& res) {
+  void handle(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     Received r;
     r.method = req.method;
     r.path = req.path;
     r.target = req.target;
-    r.body = req.body;
-    if (req.method == "POST") r.form = decodeForm(req.body);
+    r.body = body;
+    if (req.method == "POST") r.form = decodeForm(body);
     auto q = req.target.find('?');
     if (q != std::string::npos) r.query = decodeForm(req.target.substr(q + 1));
     Script s;
