@@ -1,0 +1,3 @@
+#include "system/MyUMP.h"
+
+MyUMP::MyUMP() : SystemBaseClass("MyUMP") {}
