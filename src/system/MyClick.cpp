@@ -255,6 +255,10 @@ void MyClick::moveTimerStop() {
 
 void MyClick::poll() {
   if (down_flg == 0 || !func3Flg) return;
+  if (isDead()) {
+    moveTimerStop();
+    return;
+  }
   platform::Stage& stage = platform::Runtime::current().stage();
   double mx = stage.mouseX, my = stage.mouseY;
   // Compared with the press point, not the last frame: away from it, every frame counts.
