@@ -1,0 +1,48 @@
+// The outside services the in-game popups call: the banner and the rectangle ad,
+// rewarded videos, the store-review check, the share sheet and the browser. One
+// object answers them for the whole game; a test installs its own in its place.
+//
+// The default forwards to what the game has today: no banner or rectangle to move,
+// a rewarded video that can never be played (it answers "failed" at once), review
+// mode off, sharing through the life cycle's share service and links through
+// SysUtil. Once the ad manager plays rewarded videos, this is the one place to point
+// at it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/bitmap_data.h"
+#include "platform/display_object.h"
+
+class PopServices {
+ public:
+  using VideoCallback = std::function<void(const std::string& result)>;
+
+  virtual ~PopServices() = default;
+
+  // The installed services, or the default ones.
+  static PopServices& current();
+  // Puts `services` in charge (null: the default again). The caller keeps ownership.
+  static void install(PopServices* services);
+
+  virtual void closeFooter();
+  // Shows the rectangle ad over the target's place on screen.
+  virtual void showRectan(platform::DisplayObject* target);
+  virtual void closeRectan();
+  // Calls back once with "finished", "canceled", "failed" or "timeout".
+  virtual void playRewardedAd(const std::string& eventName, VideoCallback callback);
+  // True when the store-review mode is off.
+  virtual bool sinsaCheck();
+  virtual void openShare(const std::string& message, platform::BitmapDataPtr image = nullptr,
+                         const std::string& url = "");
+  virtual void openUrl(const std::string& url);
+
+  // The store-redirect page of an app on the maker's server ("qz-" + key; the app's
+  // own prefix when the key is empty).
+  static std::string storeRedirectUrl(const std::string& key = "");
+  // The app link of the share texts: the maker's server and the app's scheme.
+  static std::string appLink();
+  // The three lines of a share text: subject, app link, hashtag of the app's name.
+  static std::string shareText(const std::string& subject);
+};
