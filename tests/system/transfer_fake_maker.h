@@ -154,7 +154,9 @@ inline std::string makeSaveFile(const std::string& folder, const std::map<std::s
   const std::string path = folder + "/made-" + std::to_string(++n) + ".db";
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   sqlite3_exec(db, tableSql.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   for (const auto& [k, v] : rows) {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO etc_data_pipo (key, value, type) VALUES (?, ?, 'S')", -1, &stmt, nullptr);
@@ -163,6 +165,7 @@ inline std::string makeSaveFile(const std::string& folder, const std::map<std::s
     sqlite3_step(stmt);
     sqlite3_finalize(stmt);
   }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   for (const auto& sql : extra) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
