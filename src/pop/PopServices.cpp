@@ -1,14 +1,159 @@
 #include "pop/PopServices.h"
 
-PopServices& PopServices::current() { static PopServices d; return d; }
-void PopServices::install(PopServices*) {}
-void PopServices::closeFooter() {}
-void PopServices::showRectan(platform::DisplayObject*) {}
-void PopServices::closeRectan() {}
-void PopServices::playRewardedAd(const std::string&, VideoCallback callback) { if (callback) callback("failed"); }
-bool PopServices::sinsaCheck() { return true; }
-void PopServices::openShare(const std::string&, platform::BitmapDataPtr, const std::string&) {}
-void PopServices::openUrl(const std::string&) {}
-std::string PopServices::storeRedirectUrl(const std::string&) { return ""; }
-std::string PopServices::appLink() { return ""; }
-std::string PopServices::shareText(const std::string& subject) { return subject; }
+#include "Main.h"
+#include "lib/SoundMaster.h"
+#include "system/AdManager.h"
+#include "system/MainShori.h"
+#include "system/MyShare.h"
+#include "system/Utils/SysUtil.h"
+#include "tessel/core/Log.h"
+
+namespace {
+
+const std::string kClass = "PopServices";
+PopServices* installed = nullptr;
+
+std::string serverPage(const std::string& path) {
+  Main* main = Main::getInstance();
+  return "https://" + (main ? main->domain : std::string()) + "/" + path;
+}
+
+}  // namespace
+
+PopServices& PopServices::current() {
+  static PopServices fallback;
+  return installed ? *installed : fallback;
+}
+
+void PopServices::install(PopServices* services) { installed = services; }
+
+void PopServices::playSE(const std::string& name) {
+  Main* main = Main::getInstance();
+  if (main && main->soundMaster) main->soundMaster->playSE(name);
+}
+
+void PopServices::stopSEAll() {
+  Main* main = Main::getInstance();
+  if (main && main->soundMaster) main->soundMaster->stopSEAll();
+}
+
+void PopServices::playBGM(const std::string& name) {
+  Main* main = Main::getInstance();
+  if (main && main->soundMaster) main->soundMaster->playBGM(name);
+}
+
+void PopServices::stopBGM() {
+  Main* main = Main::getInstance();
+  if (main && main->soundMaster) main->soundMaster->stopBGM();
+}
+
+namespace {
+
+// The ad manager and the system facade gain these calls as their services are built;
+// until a call exists it does what a service without ads or a share sheet does.
+template <class Ads>
+void adsCloseFooter(Ads* ads) {
+  if constexpr (requires { ads->closeFooter(); }) ads->closeFooter();
+}
+
+template <class Ads>
+void adsShowRectan(Ads* ads, platform::DisplayObject* target) {
+  if constexpr (requires { ads->showRectan(target); }) ads->showRectan(target);
+  else if constexpr (requires { ads->showRectan(*target); }) {
+    if (target) ads->showRectan(*target);
+  }
+}
+
+template <class Ads>
+void adsCloseRectan(Ads* ads) {
+  if constexpr (requires { ads->closeRectan(); }) ads->closeRectan();
+}
+
+template <class Ads>
+bool adsPlayRewardedAd(Ads* ads, const std::string& eventName, const PopServices::VideoCallback& callback) {
+  if constexpr (requires { ads->playRewardedAd(eventName, callback); }) {
+    ads->playRewardedAd(eventName, callback);
+    return true;
+  }
+  return false;
+}
+
+template <class Ads>
+bool adsSinsaCheck(Ads* ads) {
+  if constexpr (requires { ads->sinsaCheck(); }) return ads->sinsaCheck();
+  else return !ads->isSinsaMode();
+}
+
+template <class Facade>
+bool facadeOpenShare(const std::string& message, const platform::BitmapDataPtr& image, const std::string& url) {
+  if constexpr (requires { Facade::openShare(message, image, url); }) {
+    Facade::openShare(message, image, url);
+    return true;
+  }
+  return false;
+}
+
+AdManager* adManager() {
+  Main* main = Main::getInstance();
+  return main ? main->adManager.get() : nullptr;
+}
+
+}  // namespace
+
+void PopServices::closeFooter() {
+  if (auto* ads = adManager()) adsCloseFooter(ads);
+}
+
+void PopServices::showRectan(platform::DisplayObject* target) {
+  if (auto* ads = adManager()) adsShowRectan(ads, target);
+}
+
+void PopServices::closeRectan() {
+  if (auto* ads = adManager()) adsCloseRectan(ads);
+}
+
+void PopServices::playRewardedAd(const std::string& eventName, VideoCallback callback) {
+  if (auto* ads = adManager(); ads && adsPlayRewardedAd(ads, eventName, callback)) return;
+  // No video can be played: the caller hears "failed" at once, as from an ad manager
+  // in ad-failure mode.
+  tessel::Log::logInfo(kClass, "playRewardedAd() @ no video for " + eventName);
+  if (callback) callback(VideoAdResult::FAILED);
+}
+
+bool PopServices::sinsaCheck() {
+  auto* ads = adManager();
+  return !ads || adsSinsaCheck(ads);
+}
+
+void PopServices::openShare(const std::string& message, platform::BitmapDataPtr image, const std::string& url) {
+  if (facadeOpenShare<SysUtil>(message, image, url)) return;
+  Main* main = Main::getInstance();
+  MyShare* share = main && main->mainShori ? main->mainShori->share.get() : nullptr;
+  if (!share) {
+    tessel::Log::logWarning(kClass, "openShare() @ no share service, nothing shared");
+    return;
+  }
+  try {
+    share->share(message, std::move(image), url);
+  } catch (const std::exception& e) {
+    tessel::Log::logError(kClass, std::string("openShare() @ ") + e.what());
+  }
+}
+
+void PopServices::openUrl(const std::string& url) { SysUtil::openUrl(url); }
+
+std::string PopServices::storeRedirectUrl(const std::string& key) {
+  Main* main = Main::getInstance();
+  std::string app = !key.empty() ? key : (main ? main->appPrefix : std::string("pipo"));
+  return serverPage("qz-" + app);
+}
+
+std::string PopServices::appLink() {
+  Main* main = Main::getInstance();
+  return serverPage(main ? main->scheme : std::string("qz-pipo"));
+}
+
+std::string PopServices::shareText(const std::string& subject) {
+  Main* main = Main::getInstance();
+  return subject + "\n" + "アプリ→" + appLink() + "\n" + "#" + (main ? main->appName : std::string("ピポロン"));
+}

@@ -1,6 +1,6 @@
-// The outside services the in-game popups call: the banner and the rectangle ad,
-// rewarded videos, the store-review check, the share sheet and the browser. One
-// object answers them for the whole game; a test installs its own in its place.
+// The services the in-game popups call outside themselves: sound, the banner and the
+// rectangle ad, rewarded videos, the store-review check, the share sheet and the
+// browser. One object answers them for the whole game; a test installs its own.
 //
 // The default forwards to what the game has today: no banner or rectangle to move,
 // a rewarded video that can never be played (it answers "failed" at once), review
@@ -25,6 +25,11 @@ class PopServices {
   static PopServices& current();
   // Puts `services` in charge (null: the default again). The caller keeps ownership.
   static void install(PopServices* services);
+
+  virtual void playSE(const std::string& name);
+  virtual void stopSEAll();
+  virtual void playBGM(const std::string& name);
+  virtual void stopBGM();
 
   virtual void closeFooter();
   // Shows the rectangle ad over the target's place on screen.

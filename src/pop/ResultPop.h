@@ -103,7 +103,7 @@ class ResultPop : public tessel::BasePop {
   std::shared_ptr<platform::MovieClip> stickerWakuMC_, stickerBox_;
   std::vector<std::shared_ptr<platform::MovieClip>> buttons_;
   std::shared_ptr<platform::DisplayObject> stickerPopObj_, lineAtPopObj_;
-  IFStickerViewer* stickerPop_ = nullptr;
   IFLineAtPop* lineAtPop_ = nullptr;
+  IFStickerViewer* stickerPop_ = nullptr;
   std::shared_ptr<platform::DisplayObject> stickerBitmap_;
 };
