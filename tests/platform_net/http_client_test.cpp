@@ -1,5 +1,6 @@
 // The HTTP transport against a loopback server: what a reply, a refusal, an error
 // status, a time-out and an abort deliver, and that the frame loop never waits.
+#ifdef PIPO_HAVE_HTTPLIB
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -243,3 +244,4 @@ TEST_F(HttpClientTest, HandlerMaySendTheNextRequest) {
 }
 
 }  // namespace
+#endif

@@ -190,6 +190,7 @@ TEST_F(MyDBTest, NoServerSetLogsOneLineAndSendsNothing) {
   platform::net::setServerSetting("");
   const size_t before = lines.size();
   myDB->_install(&so);
+  EXPECT_EQ(platform::net::HttpClient::shared().pendingCount(), 0u) << "nothing waits on the network";
   runtime->runFrames(3);
   EXPECT_EQ(lines.size(), before + 1);
   EXPECT_NE(lines.back().find("[MyDB] <WARNING> "), std::string::npos) << lines.back();
