@@ -1,14 +1,25 @@
 #include "system/GameScriptHooks.h"
 
+#include <cxxabi.h>
+
 #include <cstdlib>
+#include <functional>
+#include <typeinfo>
 
 #include "GameScene.h"
 #include "Main.h"
 #include "Tables.h"
 #include "lib/Pro.h"
+#include "mc/ItemMC.h"
+#include "platform/runtime.h"
+#include "platform/stage.h"
+#include "pop/BaseMenuPop.h"
+#include "pop/InGamePopups.h"
+#include "stage/STAGE_BASE.h"
 #include "system/BaseSharedObject.h"
 #include "system/SceneClass.h"
 #include "system/SceneController.h"
+#include "tessel/pop/BasePop.h"
 
 namespace {
 
@@ -20,7 +31,43 @@ bool readInt(const std::string& text, int& out) {
   return true;
 }
 
+std::shared_ptr<GameScene> runningGameScene() {
+  Main* main = Main::getInstance();
+  if (!main || !main->sceneController) return nullptr;
+  return std::dynamic_pointer_cast<GameScene>(main->sceneController->getStartScene());
+}
+
+// The class as the code names it ("ItemGetPop"), without namespaces.
+std::string classNameOf(const platform::DisplayObject& object) {
+  int status = 0;
+  char* text = abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && text ? text : typeid(object).name();
+  std::free(text);
+  auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+bool shownOnStage(const platform::DisplayObject& object) {
+  if (!object.isOnStage()) return false;
+  for (const platform::DisplayObject* o = &object; o; o = o->parent())
+    if (!o->visible) return false;
+  return true;
+}
+
 }  // namespace
+
+// The in-game popups answer for themselves; any other popup on one of the two popup
+// bases is on screen from leaving its resting frame 1 until its close end parks it.
+std::string GameScriptHooks::shownPopupName(platform::DisplayObject& object) {
+  std::string known = InGamePopups::shownPopupName(object);
+  if (!known.empty()) return known;
+  auto* base = dynamic_cast<tessel::BasePop*>(&object);
+  auto* menu = dynamic_cast<BaseMenuPop*>(&object);
+  if (!base && !menu) return "";
+  auto* clip = object.asMovieClip();
+  if (!shownOnStage(object) || clip->currentFrame() <= 1 || object.x == tessel::BasePop::OFF_STAGE_X) return "";
+  return classNameOf(object);
+}
 
 std::shared_ptr<platform::DisplayObjectContainer> GameScriptHooks::sceneRoot() {
   Main* main = Main::getInstance();
@@ -51,6 +98,28 @@ std::optional<platform::ScriptHooks::Answer> GameScriptHooks::check(const std::s
     int now = main->pro->getStageState(stage);
     return Answer{now == state, "state " + std::to_string(now)};
   }
+  if (kind == "end") {
+    auto scene = runningGameScene();
+    if (!scene || !scene->stage()) return Answer{false, "not in the game scene"};
+    const std::string& tag = scene->stage()->endTag;
+    return Answer{tag == args[0], tag.empty() ? "no end tag yet" : "end tag " + tag};
+  }
+  if (kind == "popup") {
+    std::vector<std::string> shown;
+    std::function<void(platform::DisplayObject&)> walk = [&](platform::DisplayObject& object) {
+      std::string name = shownPopupName(object);
+      if (!name.empty()) shown.push_back(name);
+      if (auto* container = object.asContainer())
+        for (auto& child : container->children()) walk(*child);
+    };
+    walk(platform::Runtime::current().stage());
+    std::string seen;
+    for (auto& name : shown) {
+      if (name == args[0]) return Answer{true, name};
+      seen += (seen.empty() ? "" : ", ") + name;
+    }
+    return Answer{false, seen.empty() ? "no popup on screen" : "on screen: " + seen};
+  }
   if (kind == "sticker") {
     int serial = 0;
     if (!main->pro || !readInt(args[0], serial)) return Answer{false, "not a sticker number"};
@@ -74,3 +143,12 @@ std::optional<std::string> GameScriptHooks::command(const std::string& verb, con
   }
   return "no stage with the tag " + args[0];
 }
+
+std::optional<platform::Point> GameScriptHooks::itemSlotPoint(int slot) {
+  auto scene = runningGameScene();
+  ItemMC* cell = scene ? scene->itemBox().slot(slot) : nullptr;
+  if (!cell || cell->getStat() == 0) return std::nullopt;
+  return cell->localToGlobal({0, 0});
+}
+
+platform::Point GameScriptHooks::dragHitOffset() { return {0, -GameScene::DRAG_LIFT}; }

@@ -1,13 +1,27 @@
 // What scripted runs ask of the game: the running scene (where paths start), the
-// scene, save, stage and sticker conditions, and the `stage TAG` command, answered
-// through the application object.
+// scene, save, stage, sticker, end-tag and popup conditions, the item-box slots for
+// `drag-item`, and the `stage TAG` command, answered through the application object.
 #pragma once
 
+#include <string>
+
 #include "platform/script/script_hooks.h"
+
+namespace platform {
+class DisplayObject;
+}
 
 class GameScriptHooks : public platform::ScriptHooks {
  public:
   std::shared_ptr<platform::DisplayObjectContainer> sceneRoot() override;
   std::optional<Answer> check(const std::string& kind, const std::vector<std::string>& args) override;
   std::optional<std::string> command(const std::string& verb, const std::vector<std::string>& args) override;
+  // The centre of the item in slot n of the game scene's item box, when it holds one.
+  std::optional<platform::Point> itemSlotPoint(int slot) override;
+  // The game scene hands hitCheck the point 100 px above the finger.
+  platform::Point dragHitOffset() override;
+
+  // The class name of a popup that is on screen now (from the start of its opening to
+  // the end of its closing); "" for anything else.
+  static std::string shownPopupName(platform::DisplayObject& object);
 };

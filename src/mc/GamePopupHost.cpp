@@ -1,0 +1,251 @@
+#include "mc/GamePopupHost.h"
+
+#include "GameScene.h"
+#include "Main.h"
+#include "lib/Pro.h"
+#include "lib/SoundMaster.h"
+#include "platform/bitmap_data.h"
+#include "pop/BaseMenuPop.h"
+#include "pop/BonasMenuPop.h"
+#include "pop/CameraPop.h"
+#include "pop/HintPop.h"
+#include "pop/ItemGetPop.h"
+#include "pop/MenuPop.h"
+#include "pop/ResultPop.h"
+#include "pop/SharePop.h"
+#include "pop/StageLvSelPop.h"
+#include "pop/StageSharePop.h"
+#include "stage/STAGE_BASE.h"
+#include "tessel/core/Log.h"
+
+namespace {
+
+// The share popup of a sticker is asked for with 100 + its serial.
+constexpr int STICKER_SHARE_REQUEST = 100;
+
+// The stage as the popups' close callbacks reach it: it may be gone by the time a
+// closing animation ends.
+std::weak_ptr<STAGE_BASE> weakStage(GameScene& scene) {
+  STAGE_BASE* stage = scene.stage();
+  if (!stage) return {};
+  return std::static_pointer_cast<STAGE_BASE>(stage->self());
+}
+
+// A popup whose art is missing is an error line, not the end of the visit.
+template <class Popup>
+std::shared_ptr<Popup> makePopup() {
+  try {
+    return std::make_shared<Popup>();
+  } catch (const std::exception& e) {
+    tessel::Log::logError("GamePopupHost", std::string("a popup could not be made: ") + e.what());
+    return nullptr;
+  }
+}
+
+// Made on first use: from the result popup with its closeCallBack (which brings its
+// rectangle ad back), from the menu without a callback.
+template <class Popup>
+bool makeOnFirstUse(std::shared_ptr<Popup>& popup, GameScene& scene, ResultPop* result, bool fromResult) {
+  if (popup) return true;
+  popup = makePopup<Popup>();
+  if (!popup) return false;
+  if (fromResult && result) {
+    std::weak_ptr<ResultPop> weak = std::static_pointer_cast<ResultPop>(result->self());
+    popup->setCallBackFunction([weak] {
+      if (auto r = weak.lock()) r->closeCallBack();
+    });
+  }
+  scene.addChild(popup);
+  return true;
+}
+
+}  // namespace
+
+void GamePopupHost::playSE(const std::string& name) {
+  Main* main = Main::getInstance();
+  if (main && main->soundMaster) main->soundMaster->playSE(name);
+}
+
+void GamePopupHost::pauseStage() {
+  if (STAGE_BASE* stage = scene.stage()) stage->mcAllStop();
+}
+
+void GamePopupHost::bringToTop(platform::DisplayObject& popup) { scene.addChild(popup.self()); }
+
+void GamePopupHost::openMenu() {
+  if (resultPop_) return;
+  if (!menuPop_) {
+    // The bonus games have a menu of their own (with the level instead of the hint).
+    bool bonus = Pro::BonasStegeNumSet(scene.stgNo) != scene.stgNo;
+    if (bonus) menuPop_ = makePopup<BonasMenuPop>();
+    else menuPop_ = makePopup<MenuPop>();
+    if (!menuPop_) return;
+    std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
+    menuPop_->setCallBackFunction([stage] {
+      if (auto s = stage.lock()) s->callBackClosePop();
+    });
+    scene.addChild(menuPop_);
+  }
+  pauseStage();
+  playSE("SE_BUTTON");
+  menuPop_->_open();
+}
+
+platform::BitmapDataPtr GamePopupHost::snapshotPicture() {
+  auto picture = std::make_shared<platform::BitmapData>(640, 1120, false, 0xffffffff);
+  STAGE_BASE* stage = scene.stage();
+  if (!stage) return picture;
+  platform::MovieClip* startBtn = scene.isStartBtn ? scene.startButton() : nullptr;
+  bool startShown = startBtn && startBtn->visible;
+  if (startBtn) startBtn->visible = false;
+  platform::Point at = scene.tiles().tilePosition();
+  platform::Matrix place;
+  place.tx = at.x;
+  place.ty = at.y;
+  picture->draw(*stage, place);
+  if (startBtn) startBtn->visible = startShown && !stage->getNoStartBtnFlg();
+  return picture;
+}
+
+void GamePopupHost::takeSnapshot() {
+  if (resultPop_ && resultPop_->resultStartFlg != 0) return;
+  if (!cameraPop_) {
+    cameraPop_ = makePopup<CameraPop>();
+    if (!cameraPop_) return;
+    std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
+    cameraPop_->setCallBackFunction([stage](int tileNo) {
+      if (auto s = stage.lock()) s->callBackClosePop(tileNo);
+    });
+    scene.addChild(cameraPop_);
+  }
+  auto picture = snapshotPicture();
+  pauseStage();
+  playSE("SE_CAMERA");
+  cameraPop_->_open(picture, scene.tiles().tileNo());
+}
+
+void GamePopupHost::announceItem(int itemNo) {
+  if (!itemGetPop_) {
+    itemGetPop_ = makePopup<ItemGetPop>();
+    if (!itemGetPop_) return;  // the item is in the box all the same
+    std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
+    itemGetPop_->setCallBackFunction([stage](int shown) {
+      if (auto s = stage.lock()) s->callBackItemGet(shown);
+    });
+    scene.addChild(itemGetPop_);
+  }
+  pauseStage();
+  itemGetPop_->_open(scene.stgTag, itemNo);
+}
+
+void GamePopupHost::checkItemGetClose() {
+  if (itemGetPop_) scene.itemBox().itemGetPopClosing(itemGetPop_->closeFlg);
+}
+
+void GamePopupHost::openResult(const std::string& endTag) {
+  if (resultPop_ || resultFailed) return;
+  resultPop_ = makePopup<ResultPop>();
+  if (!resultPop_) {
+    resultFailed = true;
+    return;
+  }
+  scene.addChild(resultPop_);
+  resultPop_->_set(endTag);
+  // A popup first opened from the menu ends, from now on, like one opened from the result.
+  std::weak_ptr<ResultPop> result = resultPop_;
+  auto closeCallBack = [result] {
+    if (auto r = result.lock()) r->closeCallBack();
+  };
+  if (hintPop_) hintPop_->setCallBackFunction(closeCallBack);
+  if (stageSharePop_) stageSharePop_->setCallBackFunction(closeCallBack);
+  if (stageLvSelPop_) stageLvSelPop_->setCallBackFunction(closeCallBack);
+  resultPop_->_open();
+}
+
+void GamePopupHost::popLoop() {
+  if (itemGetPop_ && itemGetPop_->_loop()) return;
+  if (cameraPop_ && cameraPop_->_loop()) return;
+  if (hintPop_ && hintPop_->_loop()) return;
+  if (stageSharePop_ && stageSharePop_->_loop()) return;
+  if (sharePop_ && sharePop_->_loop()) return;
+  if (stageLvSelPop_ && stageLvSelPop_->_loop()) return;
+  if (resultPop_) {
+    resultPop_->_loop();
+    carryOutResultRequest();
+    return;
+  }
+  if (menuPop_) {
+    menuPop_->_loop();
+    carryOutMenuRequest();
+  }
+}
+
+void GamePopupHost::carryOutResultRequest() {
+  if (!resultPop_) return;
+  int request = resultPop_->openFlg;
+  resultPop_->openFlg = 0;
+  if (request == 1) openHint(From::Result);
+  else if (request == 2) openStageShare(From::Result);
+  else if (request == 3) openLevelSelect(From::Result);
+  else if (request > STICKER_SHARE_REQUEST) openStickerShare(request - STICKER_SHARE_REQUEST);
+}
+
+void GamePopupHost::carryOutMenuRequest() {
+  if (!menuPop_) return;
+  int request = menuPop_->openFlg;
+  menuPop_->openFlg = 0;
+  if (request == 1) openHint(From::Menu);
+  else if (request == 2) openStageShare(From::Menu);
+  else if (request == 3) openLevelSelect(From::Menu);
+}
+
+void GamePopupHost::openHint(From from) {
+  if (!makeOnFirstUse(hintPop_, scene, resultPop_.get(), from == From::Result)) return;
+  if (from == From::Menu) pauseStage();
+  hintPop_->_open();
+  bringToTop(*hintPop_);
+}
+
+void GamePopupHost::openStageShare(From from) {
+  if (!makeOnFirstUse(stageSharePop_, scene, resultPop_.get(), from == From::Result)) return;
+  stageSharePop_->_open(scene.stgNo);
+  bringToTop(*stageSharePop_);
+  playSE("SE_BUTTON");
+}
+
+void GamePopupHost::openLevelSelect(From from) {
+  if (!makeOnFirstUse(stageLvSelPop_, scene, resultPop_.get(), from == From::Result)) return;
+  pauseStage();
+  stageLvSelPop_->_open();
+  bringToTop(*stageLvSelPop_);
+  playSE("SE_BUTTON");
+}
+
+void GamePopupHost::openStickerShare(int serial) {
+  if (!sharePop_) {
+    sharePop_ = makePopup<SharePop>();
+    if (!sharePop_) return;
+    scene.addChild(sharePop_);
+  }
+  sharePop_->_open();
+  sharePop_->delateCallBackFunction();
+  sharePop_->setSticker(serial);
+  bringToTop(*sharePop_);
+}
+
+void GamePopupHost::removeAll() {
+  auto takeOff = [this](auto& popup) {
+    if (!popup) return;
+    popup->_remove();
+    if (auto* parent = popup->parent()) parent->removeChild(popup.get());
+    popup.reset();
+  };
+  takeOff(menuPop_);
+  takeOff(itemGetPop_);
+  takeOff(resultPop_);
+  takeOff(cameraPop_);
+  takeOff(hintPop_);
+  takeOff(stageSharePop_);
+  takeOff(sharePop_);
+  takeOff(stageLvSelPop_);
+}

@@ -1,0 +1,85 @@
+// The popups of the game scene: the in-game menu, the item-get and snapshot popups,
+// the hint, stage-share, sticker-share and bonus-level popups and the result popup.
+// Each is made on first use, added on top of the scene and kept until the scene is
+// deleted. The host opens them on the scene's presses and on the requests of the
+// menu and the result popup, pauses the stage around them, hands them their close
+// callbacks and polls them once a frame in a fixed order; a popup that holds the
+// frame ends the polling.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/bitmap_data.h"
+
+namespace platform {
+class DisplayObject;
+}
+
+class BaseMenuPop;
+class CameraPop;
+class GameScene;
+class HintPop;
+class ItemGetPop;
+class ResultPop;
+class SharePop;
+class StageLvSelPop;
+class StageSharePop;
+
+class GamePopupHost {
+ public:
+  explicit GamePopupHost(GameScene& scene) : scene(scene) {}
+
+  // The menu button (only while there is no result popup).
+  void openMenu();
+  // The camera button (only until the result popup has started).
+  void takeSnapshot();
+  // An announced grant: the stage is paused and the item-get popup opens.
+  void announceItem(int itemNo);
+  // Every frame: a tap on the item-get popup's close raises the item box.
+  void checkItemGetClose();
+  // The end tag has stood long enough.
+  void openResult(const std::string& endTag);
+  // The last step of every frame after the cut-in.
+  void popLoop();
+  // The scene's clean-up: every popup made gets its _remove and is taken off.
+  void removeAll();
+
+  // The stage alone, as the current tile shows it: 640 x 1120, white where nothing is drawn.
+  platform::BitmapDataPtr snapshotPicture();
+
+  ItemGetPop* itemGetPop() const { return itemGetPop_.get(); }
+  CameraPop* cameraPop() const { return cameraPop_.get(); }
+  HintPop* hintPop() const { return hintPop_.get(); }
+  StageSharePop* stageSharePop() const { return stageSharePop_.get(); }
+  SharePop* sharePop() const { return sharePop_.get(); }
+  StageLvSelPop* stageLvSelPop() const { return stageLvSelPop_.get(); }
+  ResultPop* resultPop() const { return resultPop_.get(); }
+  BaseMenuPop* menuPop() const { return menuPop_.get(); }
+
+ private:
+  // Where a hint, share or level popup was asked for.
+  enum class From { Menu, Result };
+
+  void carryOutResultRequest();
+  void carryOutMenuRequest();
+  void openHint(From from);
+  void openStageShare(From from);
+  void openLevelSelect(From from);
+  void openStickerShare(int serial);
+  void bringToTop(platform::DisplayObject& popup);
+  void pauseStage();
+  void playSE(const std::string& name);
+
+  GameScene& scene;
+  std::shared_ptr<ItemGetPop> itemGetPop_;
+  std::shared_ptr<CameraPop> cameraPop_;
+  std::shared_ptr<HintPop> hintPop_;
+  std::shared_ptr<StageSharePop> stageSharePop_;
+  std::shared_ptr<SharePop> sharePop_;
+  std::shared_ptr<StageLvSelPop> stageLvSelPop_;
+  std::shared_ptr<ResultPop> resultPop_;
+  std::shared_ptr<BaseMenuPop> menuPop_;
+  // The result popup could not be made; it is not tried again every frame.
+  bool resultFailed = false;
+};

@@ -1,0 +1,26 @@
+// Every stage class of the game, one line each: PIPO_STAGE(STAGE_<TAG>).
+// A stage's .cpp defines the matching link function with PIPO_STAGE_CLASS(STAGE_<TAG>).
+// Keep one line per class and keep the lines sorted by stage number.
+#include "stage/StageList.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<void (*)()>& links() {
+  static std::vector<void (*)()> list;
+  return list;
+}
+
+}  // namespace
+
+StageList::Entry::Entry(void (*link)()) { links().push_back(link); }
+
+void StageList::registerAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (auto link : links()) link();
+}
+
+// ---- the stages ----
