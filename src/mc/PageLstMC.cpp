@@ -1,0 +1,67 @@
+#include "mc/PageLstMC.h"
+
+#include "Main.h"
+#include "Tables.h"
+#include "lib/Pro.h"
+#include "lib/SoundMaster.h"
+#include "mc/SelectWakuBaseMC.h"
+
+PageLstMC::PageLstMC() : PageBaseMC("PageLstMC") {
+  endingMC = getChild<platform::MovieClip>("endingMC");
+  if (endingMC) endingMC->visible = false;
+  bindFrames(1);
+}
+
+void PageLstMC::setWaku(int) {
+  if (inService(1)) waku(1)->changeStage(LAST_STAGE);
+}
+
+void PageLstMC::wakuAnimSet(int kind) {
+  animStat = kind;
+  if (SelectWakuBaseMC* frame = waku(1)) {
+    frame->newMarkAnimStop();
+    if (kind == ANIM_CLOSING) frame->popClose();
+    else frame->popOpen();
+  }
+  // Once the last story is cleared its ending picture stands on the page.
+  if (endingMC && main && main->pro && main->pro->checkStageStat(LAST_STAGE) == Tables::STEP_CLEAR) {
+    endingMC->visible = true;
+    endingMC->gotoAndPlay(kind == ANIM_CLOSING ? "CLOSE" : "OPEN");
+  }
+}
+
+// The frame moves on into its select loop (frame 14) as soon as a selected frame's
+// opening ends, so that frame counts as the end too.
+bool PageLstMC::openingEnded() const {
+  SelectWakuBaseMC* frame = waku(1);
+  return frame && (frame->currentFrameLabel() == "OPEN_END" || frame->currentFrame() == 14);
+}
+
+void PageLstMC::_loop() {
+  endingSteps();
+  framesLoop();
+}
+
+void PageLstMC::endingSteps() {
+  if (!main || !main->pro || !endingMC) return;
+  Pro& pro = *main->pro;
+  if (pro.checkStageStat(LAST_STAGE) == Tables::STEP_CLEAR && pro.getEndAnmFlg()) {
+    // Counted as seen from the start of the wait: a visit left now loses the ending.
+    endingAnmMatiFlg = 1;
+    pro.endAnmEnd();
+    endAnmChu = 1;
+  }
+  if (endingAnmMatiFlg == 1) ++dlyCnt;
+  if (dlyCnt >= ENDING_DELAY) {
+    endingMC->visible = true;
+    endingMC->gotoAndPlay(2);
+    lastAnim = LAST_ANIM_RUNNING;
+    if (main->soundMaster) main->soundMaster->playSE("SE_STAGE_KAIHO");
+    endingAnmMatiFlg = 0;
+    dlyCnt = 0;
+  }
+  if (endingMC->currentFrameLabel() == "ENDING_ANM_END") {
+    if (lastAnim == LAST_ANIM_RUNNING) lastAnim = LAST_ANIM_ENDING_DONE;
+    endAnmChu = 0;
+  }
+}
