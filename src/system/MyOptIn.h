@@ -1,33 +1,85 @@
-// The consent and permission chain that runs once, the first time the player leaves
-// the title scene: push permission, tracking permission and the consent form, each
-// only when needed, each waiting while the app is in the background. When the last
-// step is done it calls its completion and reports itself completed.
+// The permission chain that runs once, the first time the player leaves the title
+// scene: push permission, tracking permission and the consent form, one request at a
+// time, each only when still needed. A step whose turn comes while the game is
+// suspended waits for the resume. When the chain is over it calls its completion (the
+// life cycle's after-opt-in set-up) and reports itself completed.
 //
-// For now a stand-in: this build needs none of the three steps, so the first call
-// completes at once and later calls do nothing.
+// The completion can run more than once in a run: whenever advancing reaches the end
+// of the chain, and once more when the consent update answers after the chain was
+// started. On Windows (this desktop build) the chain is built, and being empty
+// completed, inside the constructor; the advertising identifier arriving a second
+// later completes it again with that identifier.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "system/SystemBaseClass.h"
 
+class MyIDFA;
+class MyPushNotifications;
+class MyUMP;
+
 class MyOptIn : public SystemBaseClass {
  public:
-  explicit MyOptIn(std::function<void()> completion);
+  enum class Step { Push, IDFA, UMP };
 
-  // Runs the chain; only the first call does anything.
+  explicit MyOptIn(std::function<void()> completion, bool enableDebugLog = false,
+                   std::shared_ptr<tessel::IFLogger> logger = nullptr);
+  ~MyOptIn() override;
+
+  // Starts the chain; refused after the first start and after completion.
   virtual void call();
   // Runs a step that waited for the app to come back.
   void onActivate() override;
   void onDeactivate() override;
 
+  bool hasAuthorisationPush() const;
+  bool isRequiredOptInPush() const;
+  bool hasAuthorisationIDFA() const;
+  bool isRequiredOptInIDFA() const;
+  bool isRequiredOptInUMP() const;
+  // The consent-form step.
+  void optInUMP();
+
+  // Set right after the completion has returned. Public: the life cycle reads it
+  // before showing the resume interstitial, and its tests set it.
   bool optInCompleted = false;
-  // How often the chain was asked to run; only the first ask does anything.
+  // How often call() was asked, refused calls included.
   int callCount() const { return calls_; }
+  // The steps still to run, the next first.
+  const std::deque<Step>& chain() const { return optInChain_; }
+  bool isUmpSetupCompleted() const { return isUmpSetupCompleted_; }
 
  private:
+  void setupUMP();
+  void setupUMPCompletionCallback(bool success);
+  void setupRequiredOptIn();
+  void callNextOptIn();
+  void runStep(Step step);
+  void optInPush();
+  void optInIDFA();
+  void registerPush();
+  void getIDFARequest();
   void complete();
+  // Wraps a service answer so that it finds nothing to call once this chain is gone.
+  std::function<void()> guarded(std::function<void()> fn);
 
-  std::function<void()> completion_;
+  MyPushNotifications* push() const;
+  MyIDFA* idfa() const;
+  MyUMP* ump() const;
+
+  bool isAlreadyCalledOptInFlow_ = false;
+  bool isAlreadySetupRequiredOptIn_ = false;
+  std::optional<Step> waitingOptIn_;
+  bool blockNextOptIn_ = false;
+  bool canCallNextOptIn_ = false;
+  bool isUmpSetupCompleted_ = false;
+  std::function<void()> completionCallback_;
+  std::deque<Step> optInChain_;
   int calls_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

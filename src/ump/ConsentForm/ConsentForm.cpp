@@ -1,0 +1,5 @@
+#include "ump/ConsentForm/ConsentForm.h"
+
+#include "ump/UMP.h"
+
+void ConsentForm::show() { UMP::service()._show(); }
