@@ -29,7 +29,9 @@
 // Drawing comes after step 9, done by the back end.
 //
 // Headless runs and tests use a virtual clock: step() moves it on by one frame
-// interval, then pumps, then runs a frame unless the frame rate is 0.
+// interval, then pumps, then runs a frame unless the frame rate is 0. In headless runs
+// of the game (waitForNetwork), a step with a request on the wire first waits up to one
+// frame's real time for the network.
 #include <cmath>
 
 #include "platform/mouse_event.h"
@@ -63,6 +65,12 @@ double Runtime::frameInterval() const {
 }
 
 void Runtime::step() {
+  // On the virtual clock a frame takes no real time, while a reply from a real server
+  // does: give the network up to one frame's real time to answer, so a request's
+  // time-out means the same in a headless run as in the window.
+  if (waitForNetwork && net::HttpClient::shared().pendingCount() > 0) {
+    net::HttpClient::shared().waitForActivity(static_cast<int>(frameInterval()));
+  }
   if (auto* vc = virtualClock()) vc->advance(frameInterval());
   pump();
   if (stage_->frameRate > 0) runFrame();

@@ -58,6 +58,8 @@ class Runtime {
   // frame unless the frame rate is 0.
   void step();
   void runFrames(int count);
+  // Headless runs of the game: a step waits for the network as a real frame would.
+  bool waitForNetwork = false;
   std::uint64_t frameCount() const { return frameCount_; }
 
   // --- registries the display objects use ---

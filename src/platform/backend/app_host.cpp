@@ -94,6 +94,7 @@ int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks
   if (fonts) setFontEngine(fonts.get());
 
   std::unique_ptr<SdlWindow> window;
+  runtime.waitForNetwork = options.headless;
   if (!options.headless) {
     window = SdlWindow::open(runtime);
     if (!window) {
