@@ -100,7 +100,12 @@ void SelectWakuBaseMC::_init(const MovieClipPtr& dialog) {
   newMarkMC = clipOf(commonMC.get(), "_newMarkMC");
   clearMarkMC = clipOf(commonMC.get(), "_clearMarkMC");
   if (selectedWakuMC) selectedWakuMC->visible = false;
-  if (newMarkMC) newMarkMC->visible = false;
+  // The mark's art loops by itself and shows itself on a later frame: it is kept
+  // parked on frame 1 until the page plays it.
+  if (newMarkMC) {
+    newMarkMC->visible = false;
+    newMarkMC->gotoAndStop(1);
+  }
   if (clearMarkMC) clearMarkMC->visible = false;
   if (sealFlag) {
     sealMarkMC = clipOf(commonMC.get(), "_sealMarkMC");
