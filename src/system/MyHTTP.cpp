@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/MyUtil.h"
 #include "platform/net/url_policy.h"
 #include "platform/runtime.h"
 #include "tessel/core/Log.h"
@@ -37,22 +38,6 @@ bool percentDecode(const std::string& text, std::string& out) {
     }
   }
   return true;
-}
-
-std::string percentEncode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3 / 2);
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -163,7 +148,7 @@ std::string MyHTTP::encodeForm(const Params& params) {
   std::string body;
   for (const auto& [name, value] : params) {
     if (!body.empty()) body += '&';
-    body += percentEncode(name) + "=" + percentEncode(value.isNullish() ? "" : value.toString());
+    body += MyUtil::urlEncode(name) + "=" + MyUtil::urlEncode(value.isNullish() ? "" : value.toString());
   }
   return body;
 }

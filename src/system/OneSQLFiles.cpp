@@ -15,14 +15,6 @@ namespace savefiles {
 
 namespace {
 
-bool fsyncPath(const std::string& path, bool folder) {
-  int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 std::string folderOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -35,6 +27,25 @@ std::string sqliteError(sqlite3* db, int rc) {
 }
 
 }  // namespace
+
+bool syncToDisk(const std::string& path, bool folder) {
+  int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool renameOver(const std::string& sourcePath, const std::string& destPath, std::string& error) {
+  // A journal left beside the old file would be played back into the new one.
+  removeJournals(destPath);
+  if (::rename(sourcePath.c_str(), destPath.c_str()) != 0) {
+    error = std::string("rename: ") + std::strerror(errno);
+    return false;
+  }
+  syncToDisk(folderOf(destPath), true);
+  return true;
+}
 
 bool exists(const std::string& path) {
   struct stat st {};
@@ -105,23 +116,15 @@ bool copyDatabaseOver(SqlConnection& source, const std::string& destPath, std::s
     error = "cannot close the copy";
     ok = false;
   }
-  if (ok && !fsyncPath(part, false)) {
+  if (ok && !syncToDisk(part)) {
     error = std::string("fsync: ") + std::strerror(errno);
     ok = false;
   }
-  if (ok) {
-    // A journal left beside the old file would be played back into the new one.
-    removeJournals(destPath);
-    if (::rename(part.c_str(), destPath.c_str()) != 0) {
-      error = std::string("rename: ") + std::strerror(errno);
-      ok = false;
-    }
-  }
+  if (ok) ok = renameOver(part, destPath, error);
   if (!ok) {
     remove(part);
     return false;
   }
-  fsyncPath(folderOf(destPath), true);
   return true;
 }
 

@@ -21,6 +21,12 @@ bool remove(const std::string& path);
 // The journal files SQLite may leave beside a database.
 void removeJournals(const std::string& dbPath);
 
+// Flushes a file (or, with folder true, a folder's entries) to the disk.
+bool syncToDisk(const std::string& path, bool folder = false);
+// Renames a fully written, synced file over destPath and syncs the folder, so destPath
+// is always either the old file or the whole new one. error says why on failure.
+bool renameOver(const std::string& sourcePath, const std::string& destPath, std::string& error);
+
 // Copies the open source database into a temporary file beside destPath through the
 // online backup API, syncs it and renames it over destPath, so destPath is always
 // either the old file or the whole new one. error says why on failure.

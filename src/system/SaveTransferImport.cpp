@@ -133,19 +133,6 @@ bool columnsAreKeyValueType(sqlite3* db, const std::string& table, std::string& 
   return true;
 }
 
-bool fsyncFile(const std::string& path, bool folder) {
-  int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-std::string folderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 std::optional<std::vector<SaveRow>> readReceivedSave(const std::string& path, const std::string& table,
@@ -246,7 +233,7 @@ bool writeSaveDatabase(const std::string& path, const std::string& table, const 
     reason = "cannot close the imported save";
     ok = false;
   }
-  if (ok && !fsyncFile(path, false)) {
+  if (ok && !savefiles::syncToDisk(path)) {
     reason = std::string("fsync: ") + std::strerror(errno);
     ok = false;
   }
@@ -277,14 +264,7 @@ bool holdsSaveKey(const std::string& path, const std::string& table, const std::
 }
 
 bool replaceFile(const std::string& source, const std::string& dest, std::string& reason) {
-  // A journal left beside the old file would be played back into the new one.
-  savefiles::removeJournals(dest);
-  if (::rename(source.c_str(), dest.c_str()) != 0) {
-    reason = std::string("rename: ") + std::strerror(errno);
-    return false;
-  }
-  fsyncFile(folderOf(dest), true);
-  return true;
+  return savefiles::renameOver(source, dest, reason);
 }
 
 }  // namespace savetransfer
