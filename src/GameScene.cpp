@@ -184,7 +184,7 @@ void GameScene::_start() {
     _step = STEP_IN;
   }
 
-  // 22. The banner waits for the ad manager's footer; the result popup hides it again.
+  // 22. The banner: the ad manager of this build shows none (the result popup hides it).
 
   // 23.
   sendStageStartEvent(stgNo, pro.isCleared(stgNo));
@@ -192,12 +192,18 @@ void GameScene::_start() {
 
 void GameScene::createStage() {
   const std::string className = "STAGE_" + stgTag;
-  stage_ = StageRegistry::create(className);
+  try {
+    stage_ = StageRegistry::create(className);
+  } catch (const std::exception& e) {
+    tessel::Log::logError(kClass, className + " could not be made: " + e.what());
+    stage_.reset();
+  }
   standIn_ = !stage_;
   if (stage_) return;
   // A stage that is not built yet: the visit goes on around a stand-in.
-  tessel::Log::logError(kClass, "no stage class " + className + " for stage " + std::to_string(stgNo) +
-                                    "; a stand-in stage is shown");
+  if (!StageRegistry::has(className))
+    tessel::Log::logError(kClass, "no stage class " + className + " for stage " + std::to_string(stgNo) +
+                                      "; a stand-in stage is shown");
   Tables& tables = *main->tables;
   stage_ = std::make_shared<StageStandIn>(tables.getStageName(stgNo), tables.getStageTile(stgNo),
                                           tables.getStageIsUpDownBtn(stgNo) > 0, tables.getStageTileStandard(stgNo));

@@ -1,5 +1,7 @@
 #include "mc/GamePopupHost.h"
 
+#include <cmath>
+
 #include "GameScene.h"
 #include "Main.h"
 #include "lib/Pro.h"
@@ -98,11 +100,22 @@ platform::BitmapDataPtr GamePopupHost::snapshotPicture() {
   platform::MovieClip* startBtn = scene.isStartBtn ? scene.startButton() : nullptr;
   bool startShown = startBtn && startBtn->visible;
   if (startBtn) startBtn->visible = false;
+  // The stage is drawn whole first and the tile cut out of it, so that no part of the
+  // stage's drawing falls outside the picture it is drawn into.
   platform::Point at = scene.tiles().tilePosition();
-  platform::Matrix place;
-  place.tx = at.x;
-  place.ty = at.y;
-  picture->draw(*stage, place);
+  platform::Rect tile{-at.x, -at.y, 640, 1120};
+  platform::Rect all = stage->getBounds(stage).united(tile);
+  int wholeWidth = static_cast<int>(std::ceil(all.width));
+  int wholeHeight = static_cast<int>(std::ceil(all.height));
+  platform::BitmapData whole(wholeWidth, wholeHeight, true, 0x00000000);
+  platform::Matrix toWhole;
+  toWhole.tx = -all.x;
+  toWhole.ty = -all.y;
+  whole.draw(*stage, toWhole);
+  platform::Matrix cut;
+  cut.tx = all.x - tile.x;
+  cut.ty = all.y - tile.y;
+  picture->draw(whole, cut);
   if (startBtn) startBtn->visible = startShown && !stage->getNoStartBtnFlg();
   return picture;
 }

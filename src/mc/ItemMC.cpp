@@ -1,5 +1,7 @@
 #include "mc/ItemMC.h"
 
+#include <set>
+
 #include "Main.h"
 #include "lib/BitmapDataMaster.h"
 #include "platform/library.h"
@@ -67,15 +69,16 @@ void ItemMC::_remove() {
   removeChildren();
 }
 
-// The picture of an item the art lacks is an error; the cell shows the sample instead,
-// so the item can still be seen and used.
+// The picture of an item the art lacks is an error (one line per picture); the cell
+// shows the sample instead, so the item can still be seen and used.
 void ItemMC::showBitmap(const std::string& name) {
   if (!itemBmp) return;
   Main* main = Main::getInstance();
   BitmapDataMaster* pictures = main ? main->bitmapDataMaster.get() : nullptr;
   platform::BitmapDataPtr picture = pictures ? pictures->getItemBmp(name) : nullptr;
   if (!picture && name != SAMPLE_BMP) {
-    tessel::Log::logError(kClass, "the art has no item picture " + name);
+    static std::set<std::string> reported;
+    if (reported.insert(name).second) tessel::Log::logError(kClass, "the art has no item picture " + name);
     if (pictures) picture = pictures->getItemBmp(SAMPLE_BMP);
   }
   itemBmp->bitmapData = picture;

@@ -34,7 +34,8 @@ std::shared_ptr<platform::TextField> label(const std::string& text, double y, do
 
 }  // namespace
 
-StageStandIn::StageStandIn(std::string title, int tiles, bool vertical, int home) : homeTile(home) {
+StageStandIn::StageStandIn(std::string title, int tiles, bool vertical, int home)
+    : homeTile(home), vertical(vertical) {
   name = "StageStandIn";
   tiles = std::clamp(tiles, 1, 3);
   for (int t = 0; t < tiles; ++t) {
@@ -56,9 +57,15 @@ StageStandIn::StageStandIn(std::string title, int tiles, bool vertical, int home
   backBtn->graphics.drawRect(-130, -45, 260, 90);
   backBtn->graphics.endFill();
   backBtn->graphics.drawCaption("もどる", -40, -18, 30, 0xff202020);
-  backBtn->x = 320;
-  backBtn->y = 680;
   addChild(backBtn);
+  placeBackButton();
+}
+
+// The way back stands on whichever tile is shown.
+void StageStandIn::placeBackButton() {
+  int tile = std::clamp(tileNowNo, 1, 3) - 1;
+  backBtn->x = 320 + (vertical ? 0 : kTileWidth * tile);
+  backBtn->y = 680 + (vertical ? kVerticalStep * tile : 0);
 }
 
 void StageStandIn::_start() {
@@ -74,6 +81,7 @@ void StageStandIn::play_loop() {
   int pressed = btnFlg;
   btnFlg = 0;
   if (_step == STEP_OP) _step = STEP_GAME;
+  placeBackButton();
   if (pressed == BTN_BACK && _step == STEP_GAME && main && main->sceneController)
     main->sceneController->toScene(SelectScene::sceneClass());
 }

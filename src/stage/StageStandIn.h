@@ -21,6 +21,9 @@ class StageStandIn : public STAGE_BASE {
   platform::MovieClip* backButton() const { return backBtn.get(); }
 
  private:
+  void placeBackButton();
+
   std::shared_ptr<platform::MovieClip> backBtn;
   int homeTile;
+  bool vertical;
 };

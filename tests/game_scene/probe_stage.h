@@ -5,21 +5,32 @@
 // way a stage does.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Main.h"
+#include "lib/Pro.h"
 #include "mc/ItemMC.h"
 #include "platform/movie_clip.h"
 #include "stage/STAGE_BASE.h"
 
 class ProbeStage : public STAGE_BASE {
  public:
+  static constexpr std::uint32_t TILE1_RGB = 0xd8e8d8;
+  static constexpr std::uint32_t TILE2_RGB = 0x303060;
+  static constexpr std::uint32_t TILE3_RGB = 0x806020;
+
   ProbeStage() {
     name = "ProbeStage";
-    graphics.beginFill(0xd8e8d8);
-    graphics.drawRect(0, 0, 1920, 1120);
-    graphics.endFill();
+    // A colour per tile, so that a snapshot shows which tile it framed.
+    const std::uint32_t colours[] = {TILE1_RGB, TILE2_RGB, TILE3_RGB};
+    for (int t = 0; t < 3; ++t) {
+      graphics.beginFill(colours[t]);
+      graphics.drawRect(640.0 * t, 0, 640, 1120);
+      graphics.endFill();
+    }
     spinner = std::make_shared<platform::MovieClip>();
     spinner->name = "spinner";
     addChild(spinner);
@@ -77,6 +88,9 @@ class ProbeStage : public STAGE_BASE {
   }
 
   using STAGE_BASE::gotoResult;
+  void setStickerStatGameScenePublic(int local) {
+    if (main && main->pro) main->pro->setStickerStatGameScene(local);
+  }
   using STAGE_BASE::getItem;
 
   struct Drop {

@@ -1,0 +1,247 @@
+// The popups of a visit: the menu and the snapshot over the paused stage, the order
+// in which the popups are polled, and the requests of the menu and of the result.
+#include "game_scene_fixture.h"
+
+#include "pop/BaseMenuPop.h"
+#include "pop/BonasMenuPop.h"
+#include "pop/CameraPop.h"
+#include "pop/HintPop.h"
+#include "pop/InGameMenuPop.h"
+#include "pop/ItemGetPop.h"
+#include "pop/MenuPop.h"
+#include "pop/ResultPop.h"
+#include "pop/SharePop.h"
+#include "pop/StageLvSelPop.h"
+#include "pop/StageSharePop.h"
+
+using namespace gstest;
+
+namespace {
+
+constexpr int CINEMA = 12;
+
+class PopupsTest : public GameSceneTest {
+ protected:
+  void play(int stageNo, std::function<void(ProbeStage&)> onStart = nullptr) {
+    finishTutorial();
+    openStage(stageNo);
+    playAs(stageNo, [onStart] {
+      auto p = std::make_shared<ProbeStage>();
+      p->onStart = onStart;
+      return p;
+    });
+    pro().setRetryFlg(1);
+    enter(stageNo);
+    frames(14);  // past the buttons' 100 ms guard
+  }
+  GamePopupHost& host() { return scene().popups(); }
+  bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  bool onTop(const platform::DisplayObject* popup) {
+    return scene().getChildAt(scene().numChildren() - 1).get() == popup;
+  }
+  bool popupShown(const std::string& name) { return hooks.check("popup", {name})->holds; }
+};
+
+}  // namespace
+
+TEST_F(PopupsTest, TheMenuOpensOverThePausedStageAndItsCloseResumesIt) {
+  play(OUDAN);
+  ProbeStage& stage = probe();
+  soundsSince();
+  tapObject(*scene().header().menuButton());
+  BaseMenuPop* menu = host().menuPop();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(dynamic_cast<MenuPop*>(menu), nullptr);
+  EXPECT_TRUE(stage.isPaused());
+  EXPECT_EQ(stage._step, STAGE_BASE::STEP_STOP);
+  EXPECT_FALSE(stage.spinner->isPlaying());
+  auto played = soundsSince();
+  EXPECT_EQ(std::count(played.begin(), played.end(), "SE_BUTTON"), 1) << "the menu button has no press sound of its own";
+  EXPECT_TRUE(popupShown("MenuPop"));
+
+  frames(12);
+  menu->btnFlg = InGameMenuPop::BTN_CLOSE;
+  frames(1);
+  EXPECT_TRUE(stage.isPaused()) << "paused until the closing has ended";
+  frames(12);
+  EXPECT_FALSE(popupShown("MenuPop"));
+  EXPECT_EQ(stage.closePopCallbacks.size(), 1u);
+  EXPECT_FALSE(stage.isPaused());
+  EXPECT_EQ(stage._step, STAGE_BASE::STEP_GAME);
+  EXPECT_TRUE(stage.spinner->isPlaying());
+}
+
+TEST_F(PopupsTest, TheBonusGamesGetTheirOwnMenu) {
+  play(BONAS1);
+  scene().btnFlg = GameScene::BTN_MENU;
+  frames(1);
+  EXPECT_NE(dynamic_cast<BonasMenuPop*>(host().menuPop()), nullptr);
+}
+
+TEST_F(PopupsTest, APopupThatHoldsTheFrameKeepsTheMenuWaiting) {
+  play(OUDAN);
+  scene().btnFlg = GameScene::BTN_MENU;
+  frames(12);
+  BaseMenuPop* menu = host().menuPop();
+  ASSERT_EQ(menu->getIsStat(), 1);
+  probe().getItemNo = 4;  // an announced grant while the menu is open
+  frames(12);
+  ItemGetPop* itemPop = host().itemGetPop();
+  ASSERT_NE(itemPop, nullptr);
+  ASSERT_EQ(itemPop->stat, 1);
+  menu->btnFlg = InGameMenuPop::BTN_CLOSE;
+  frames(3);
+  EXPECT_FALSE(menu->isPlaying()) << "not polled while the item popup is open";
+  EXPECT_EQ(menu->btnFlg, InGameMenuPop::BTN_CLOSE);
+  itemPop->closeCommon();
+  frames(1);
+  EXPECT_TRUE(menu->isPlaying()) << "polled again once the item popup closes";
+  EXPECT_EQ(menu->btnFlg, 0);
+}
+
+TEST_F(PopupsTest, TheMenusRequestsOpenTheirPopupsOnTop) {
+  play(OUDAN);
+  scene().btnFlg = GameScene::BTN_MENU;
+  frames(2);
+  BaseMenuPop* menu = host().menuPop();
+  menu->openFlg = 1;
+  frames(1);
+  ASSERT_NE(host().hintPop(), nullptr);
+  EXPECT_EQ(menu->openFlg, 0);
+  EXPECT_TRUE(onTop(host().hintPop()));
+  EXPECT_FALSE(host().hintPop()->callBackFunction) << "from the menu, without a close callback";
+  EXPECT_TRUE(probe().isPaused());
+  frames(9);
+  EXPECT_TRUE(popupShown("HintPop"));
+  EXPECT_TRUE(popupShown("MenuPop")) << "the menu stays open below";
+}
+
+TEST_F(PopupsTest, TheMenuIsRefusedOnceTheResultPopupExists) {
+  play(OUDAN);
+  probe().gotoResult("BAD1");
+  frames(26);
+  ASSERT_NE(host().resultPop(), nullptr);
+  scene().btnFlg = GameScene::BTN_MENU;
+  frames(1);
+  EXPECT_EQ(host().menuPop(), nullptr);
+  scene().btnFlg = GameScene::BTN_CAMERA;
+  frames(1);
+  EXPECT_EQ(host().cameraPop(), nullptr) << "nor a snapshot once the result has started";
+}
+
+TEST_F(PopupsTest, ASnapshotFramesTheTileShownAndResumesWithItsTile) {
+  play(TRASH, [](ProbeStage& p) { p.leftBtnOffFlg = 1; });
+  ProbeStage& stage = probe();
+  stage.rightMoveFlg = 1;
+  frames(3);  // the scroll is under way: the photo frames the tile it leads to
+  soundsSince();
+  tapObject(*scene().cameraButton());
+  CameraPop* camera = host().cameraPop();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->tileNo, 2);
+  EXPECT_TRUE(stage.isPaused());
+  auto played = soundsSince();
+  EXPECT_EQ(std::count(played.begin(), played.end(), "SE_CAMERA"), 1);
+  EXPECT_EQ(std::count(played.begin(), played.end(), "SE_BUTTON"), 0);
+  ASSERT_TRUE(camera->photo()->bitmapData);
+  auto& photo = *camera->photo()->bitmapData;
+  EXPECT_EQ(photo.width(), 640);
+  EXPECT_EQ(photo.height(), 1120);
+  EXPECT_EQ(photo.getPixel32(10, 10) & 0xffffff, ProbeStage::TILE2_RGB);
+  EXPECT_EQ(photo.getPixel32(630, 1110) & 0xffffff, ProbeStage::TILE2_RGB) << "the stage alone, without the item box";
+  EXPECT_NE(camera->shareStr.find("第9話 - " + main->tables->getStageName(TRASH)), std::string::npos);
+
+  frames(12);
+  camera->btnFlg = CameraPop::BTN_CLOSE;
+  frames(13);
+  EXPECT_EQ(stage.closePopCallbacks, std::vector<int>{2});
+  EXPECT_FALSE(stage.isPaused());
+}
+
+TEST_F(PopupsTest, TheStartButtonIsLeftOutOfTheSnapshot) {
+  play(CINEMA, [](ProbeStage& p) { p.leftBtnOffFlg = 1; });
+  platform::MovieClip* start = scene().startButton();
+  ASSERT_TRUE(start->visible);
+  platform::Point at = start->localToGlobal({0, 0});
+  scene().btnFlg = GameScene::BTN_CAMERA;
+  frames(1);
+  auto& photo = *host().cameraPop()->photo()->bitmapData;
+  EXPECT_EQ(photo.getPixel32(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xffffff, ProbeStage::TILE1_RGB);
+  EXPECT_TRUE(start->visible) << "shown again afterwards";
+
+  // A stage that manages the button itself keeps it hidden after a snapshot.
+  play(CINEMA, [](ProbeStage& p) {
+    p.leftBtnOffFlg = 1;
+    p.noStartBtnFlg = 1;
+  });
+  start = scene().startButton();
+  EXPECT_FALSE(start->visible);
+  start->visible = true;
+  scene().btnFlg = GameScene::BTN_CAMERA;
+  frames(1);
+  EXPECT_FALSE(start->visible);
+}
+
+TEST_F(PopupsTest, TheSnapshotTextCarriesTheEpisodeNumber) {
+  play(OUDAN);
+  for (auto [stage, number] : {std::pair{33, "第32話 - "}, std::pair{43, "第40話 - "}, std::pair{2, "第2話 - "}}) {
+    std::string text = CameraPop::shareTextOf(stage);
+    EXPECT_EQ(text.find(std::string(number) + main->tables->getStageName(stage) + "\n"), 0u) << text;
+    EXPECT_NE(text.find("\nアプリ→https://"), std::string::npos) << text;
+    EXPECT_NE(text.find("/qz-pipo\n#ピポロン"), std::string::npos) << text;
+  }
+}
+
+TEST_F(PopupsTest, TheResultsRequestsOpenPopupsThatEndLikeTheResult) {
+  play(OUDAN);
+  scene().btnFlg = GameScene::BTN_MENU;
+  frames(2);
+  host().menuPop()->openFlg = 2;  // the stage share, first from the menu
+  frames(1);
+  ASSERT_NE(host().stageSharePop(), nullptr);
+  EXPECT_FALSE(host().stageSharePop()->callBackFunction);
+  frames(10);
+  host().stageSharePop()->dogaCloseCommon();
+  frames(12);
+
+  probe().gotoResult("BAD1");
+  frames(26);
+  ResultPop* result = host().resultPop();
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(onTop(result) || result->parent() == &scene());
+  EXPECT_TRUE(host().stageSharePop()->callBackFunction) << "given the result's close callback";
+
+  soundsSince();
+  result->openFlg = 1;
+  frames(1);
+  ASSERT_NE(host().hintPop(), nullptr);
+  EXPECT_TRUE(host().hintPop()->callBackFunction);
+  EXPECT_EQ(result->openFlg, 0);
+  EXPECT_TRUE(onTop(host().hintPop()));
+  host().hintPop()->dogaCloseCommon();
+  frames(12);
+
+  result->openFlg = 100 + 26;
+  frames(1);
+  ASSERT_NE(host().sharePop(), nullptr);
+  EXPECT_TRUE(onTop(host().sharePop()));
+  EXPECT_FALSE(host().sharePop()->callBackFunction);
+  EXPECT_EQ(result->openFlg, 0);
+}
+
+TEST_F(PopupsTest, TheLevelSelectFromTheResultOfABonusGame) {
+  play(BONAS1);
+  probe().gotoResult("BAD1");
+  frames(26);
+  ASSERT_NE(host().resultPop(), nullptr);
+  soundsSince();
+  host().resultPop()->openFlg = 3;
+  frames(1);
+  ASSERT_NE(host().stageLvSelPop(), nullptr);
+  EXPECT_TRUE(onTop(host().stageLvSelPop()));
+  EXPECT_TRUE(probe().isPaused());
+  auto played = soundsSince();
+  EXPECT_GE(std::count(played.begin(), played.end(), "SE_BUTTON"), 1);
+}
