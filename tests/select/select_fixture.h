@@ -112,6 +112,11 @@ class SelectTest : public ::testing::Test {
     if (pro().checkStageStat(stage) == Tables::STEP_MIKAIHO) setState(stage, Tables::STEP_TAIKI);
     pro().setStageSelectNo(stage);
   }
+  // No review request and no ad notice will open (both cover the screen).
+  void noPrompts() {
+    pro().setReviewFlg(100);
+    pro().isAdpop = 100;
+  }
   void collectAllStickers() {
     for (int s = 1; s <= pro().getStickerMAX(); ++s) pro().setStickerStat(s);
   }
