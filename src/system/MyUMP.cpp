@@ -41,6 +41,8 @@ void MyUMP::setTestDeviceIds(const std::optional<std::vector<std::string>>& hash
   testDeviceIds() = hashIds.value_or(std::vector<std::string>{});
 }
 
+void MyUMP::DEBUG_clearTestDeviceIds() { testDeviceIds().reset(); }
+
 double MyUMP::retryDelayMs(int retry) { return std::pow(2.0, std::min(RETRY_MAX_EXPONENT, retry)) * RETRY_BASE_MS; }
 
 MyUMP::MyUMP(bool enableDebugLog, std::shared_ptr<tessel::IFLogger> logger)

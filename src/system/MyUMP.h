@@ -31,6 +31,8 @@ class MyUMP : public SystemBaseClass {
 
   // Switches the debug mode on for later updates (none counts as an empty list).
   static void setTestDeviceIds(const std::optional<std::vector<std::string>>& hashIds = std::nullopt);
+  // Back to ordinary updates.
+  static void DEBUG_clearTestDeviceIds();
   // The delay before retry n (1, 2, ...): 2^min(6, n) * 500 ms.
   static double retryDelayMs(int retry);
 
