@@ -3,8 +3,7 @@
 #include "Main.h"
 #include "lib/SoundMaster.h"
 #include "system/AdManager.h"
-#include "system/MainShori.h"
-#include "system/MyShare.h"
+#include "system/Utils/ApiHelper.h"
 #include "system/Utils/SysUtil.h"
 #include "tessel/core/Log.h"
 
@@ -12,11 +11,6 @@ namespace {
 
 const std::string kClass = "PopServices";
 PopServices* installed = nullptr;
-
-std::string serverPage(const std::string& path) {
-  Main* main = Main::getInstance();
-  return "https://" + (main ? main->domain : std::string()) + "/" + path;
-}
 
 }  // namespace
 
@@ -49,8 +43,8 @@ void PopServices::stopBGM() {
 
 namespace {
 
-// The ad manager and the system facade gain these calls as their services are built;
-// until a call exists it does what a service without ads or a share sheet does.
+// The ad manager gains these calls as the ad service is built; until a call exists
+// it does what a service without ads does.
 template <class Ads>
 void adsCloseFooter(Ads* ads) {
   if constexpr (requires { ads->closeFooter(); }) ads->closeFooter();
@@ -82,15 +76,6 @@ template <class Ads>
 bool adsSinsaCheck(Ads* ads) {
   if constexpr (requires { ads->sinsaCheck(); }) return ads->sinsaCheck();
   else return !ads->isSinsaMode();
-}
-
-template <class Facade>
-bool facadeOpenShare(const std::string& message, const platform::BitmapDataPtr& image, const std::string& url) {
-  if constexpr (requires { Facade::openShare(message, image, url); }) {
-    Facade::openShare(message, image, url);
-    return true;
-  }
-  return false;
 }
 
 AdManager* adManager() {
@@ -126,31 +111,16 @@ bool PopServices::sinsaCheck() {
 }
 
 void PopServices::openShare(const std::string& message, platform::BitmapDataPtr image, const std::string& url) {
-  if (facadeOpenShare<SysUtil>(message, image, url)) return;
-  Main* main = Main::getInstance();
-  MyShare* share = main && main->mainShori ? main->mainShori->share.get() : nullptr;
-  if (!share) {
-    tessel::Log::logWarning(kClass, "openShare() @ no share service, nothing shared");
-    return;
-  }
-  try {
-    share->share(message, std::move(image), url);
-  } catch (const std::exception& e) {
-    tessel::Log::logError(kClass, std::string("openShare() @ ") + e.what());
-  }
+  SysUtil::openShare(message, std::move(image), url);
 }
 
 void PopServices::openUrl(const std::string& url) { SysUtil::openUrl(url); }
 
-std::string PopServices::storeRedirectUrl(const std::string& key) {
-  Main* main = Main::getInstance();
-  std::string app = !key.empty() ? key : (main ? main->appPrefix : std::string("pipo"));
-  return serverPage("qz-" + app);
-}
+std::string PopServices::storeRedirectUrl(const std::string& key) { return SysUtil::storeRedirectUrl(key); }
 
 std::string PopServices::appLink() {
   Main* main = Main::getInstance();
-  return serverPage(main ? main->scheme : std::string("qz-pipo"));
+  return ApiHelper::serverUrl(main ? main->scheme : std::string("qz-pipo"));
 }
 
 std::string PopServices::shareText(const std::string& subject) {

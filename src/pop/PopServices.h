@@ -2,11 +2,8 @@
 // rectangle ad, rewarded videos, the store-review check, the share sheet and the
 // browser. One object answers them for the whole game; a test installs its own.
 //
-// The default forwards to what the game has today: no banner or rectangle to move,
-// a rewarded video that can never be played (it answers "failed" at once), review
-// mode off, sharing through the life cycle's share service and links through
-// SysUtil. Once the ad manager plays rewarded videos, this is the one place to point
-// at it.
+// The default forwards to the sound master, the ad manager and SysUtil. An ad
+// manager without rewarded videos answers "failed" at once.
 #pragma once
 
 #include <functional>
