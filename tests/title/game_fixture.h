@@ -1,0 +1,194 @@
+// The whole game as the program starts it, with all of its art: a fresh storage
+// folder, a headless runtime, the application object on the stage. Touches go in as
+// a player's would (press, a frame, release at the centre of an object), sounds are
+// read back from the runtime's record of started sounds.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Main.h"
+#include "Tables.h"
+#include "system/BaseSharedObject.h"
+#include "lib/Pro.h"
+#include "platform/library.h"
+#include "platform/runtime.h"
+#include "platform/sound.h"
+#include "platform/trace.h"
+#include "system/AppStorage.h"
+#include "system/MySqlLite.h"
+#include "system/SceneController.h"
+#include "system/Utils/SysUtil.h"
+#include "tessel/utility/Random.h"
+
+namespace gametest {
+
+inline std::string makeTempFolder() {
+  const char* base = std::getenv("PIPO_TEST_TMP");
+  std::string root = base && *base ? base : std::filesystem::temp_directory_path().string();
+  std::filesystem::create_directories(root);
+  std::string pattern = root + "/game-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  char* made = mkdtemp(buf.data());
+  return made ? made : root;
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setTraceEcho(false);
+    sink = platform::addTraceSink([this](const std::string& line) { lines.push_back(line); });
+    root = makeTempFolder();
+    AppStorage::setFolder(root + "/data");
+    AppStorage::setInstallFolder(root + "/install");
+    AppStorage::setMasterCreatedWhenMissing(true);
+    platform::Library::global().clearSymbols();
+    platform::Library::global().loadFolder(std::string(PIPO_ASSET_DIR) + "/art");
+    tessel::Random::seed(1);
+    SysUtil::clearRecords();
+    runtime = std::make_unique<platform::Runtime>();
+    main = std::make_shared<Main>();
+    runtime->stage().addChild(main);
+  }
+
+  void TearDown() override {
+    stopGame();
+    platform::Library::global().clearSymbols();
+    AppStorage::setFolder("");
+    AppStorage::setInstallFolder("");
+    platform::removeTraceSink(sink);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+
+  void stopGame() {
+    runtime->stage().removeChildren();
+    main.reset();
+    MySqlLite::shutdown();
+    runtime.reset();
+  }
+  // Writes the save, ends the run and starts the game again on the same storage folder.
+  void restartGame() {
+    main->so->flush();
+    stopGame();
+    runtime = std::make_unique<platform::Runtime>();
+    main = std::make_shared<Main>();
+    runtime->stage().addChild(main);
+  }
+  // A save in which the sticker's hint is still hidden (a new save shows every hint):
+  // written into the save map and read back by a new run.
+  void hideStickerHints(const std::vector<int>& serials) {
+    for (int serial : serials) {
+      int stage = main->tables->getStickerStageNo(serial);
+      int local = pro().getStickerLocalNo(serial);
+      main->so->data["stickerKaihoArr"][static_cast<size_t>(stage)][static_cast<size_t>(local)] =
+          platform::Value(Tables::STICKER_STEP_MIKAIHO);
+    }
+    restartGame();
+  }
+
+  SceneController& controller() { return *main->sceneController; }
+  Pro& pro() { return *main->pro; }
+  void frames(int n) { runtime->runFrames(n); }
+
+  // Runs frames until a scene has started; the number of frames, or -1.
+  int framesUntilStarted(int limit = 400) {
+    for (int n = 1; n <= limit; ++n) {
+      frames(1);
+      if (controller().getStartClass()) return n;
+    }
+    return -1;
+  }
+  // Changes to a scene, lets the curtain open and the buttons' first-press guard pass.
+  void goTo(const SceneClass& cls) {
+    controller().toScene(cls);
+    ASSERT_GT(framesUntilStarted(), 0);
+    frames(8);
+  }
+  // The first title of the run, started and settled.
+  void startTitle() {
+    ASSERT_GT(framesUntilStarted(), 0);
+    frames(8);
+  }
+  template <class T>
+  std::shared_ptr<T> scene() {
+    return std::dynamic_pointer_cast<T>(controller().getStartScene());
+  }
+
+  // The progress of a player who has finished the first-run tutorial.
+  void finishTutorial() {
+    pro().setStageSelectNo(1);
+    pro().tutorialEnd();
+  }
+  // Moves a stage along its states up to `state`.
+  void raiseStage(int stage, int state) {
+    static const int path[] = {0, 1, 3, 4, 5};
+    for (int s : path)
+      if (s > pro().getStageState(stage) && s <= state) pro().changeStageStat(stage, s);
+  }
+
+  platform::Point centreOf(const platform::DisplayObject& obj) const {
+    platform::Rect r = obj.getBounds(nullptr);
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  // Press, a frame, release: the tap of a script. The handler runs 1 ms after the
+  // release, in the frame after it; settle runs that frame and the one that acts.
+  void tap(const platform::DisplayObject& obj, int settle = 2) {
+    platform::Point p = centreOf(obj);
+    tapAt(p.x, p.y, settle);
+  }
+  void tapAt(double x, double y, int settle = 2) {
+    runtime->postInput(platform::Runtime::InputKind::Press, x, y);
+    frames(1);
+    runtime->postInput(platform::Runtime::InputKind::Release, x, y);
+    frames(settle);
+  }
+
+  // Sounds started since the start of the test, by name.
+  std::vector<std::string> soundsStarted() const {
+    std::vector<std::string> names;
+    for (auto& s : runtime->sound().started()) names.push_back(s.name);
+    return names;
+  }
+  size_t soundMark() const { return runtime->sound().started().size(); }
+  std::vector<std::string> soundsSince(size_t mark) const {
+    auto all = soundsStarted();
+    return std::vector<std::string>(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());
+  }
+  bool started(const std::string& name, size_t since = 0) const {
+    for (auto& n : soundsSince(since))
+      if (n == name) return true;
+    return false;
+  }
+  // What the null sound device was asked, in order (starts, stops, volume changes).
+  const std::vector<platform::NullSoundDevice::Record>& deviceRecords() {
+    static const std::vector<platform::NullSoundDevice::Record> none;
+    auto* device = dynamic_cast<platform::NullSoundDevice*>(&runtime->sound().device());
+    return device ? device->records() : none;
+  }
+  bool stoppedSince(size_t recordMark, const std::string& name) {
+    const auto& records = deviceRecords();
+    for (size_t i = recordMark; i < records.size(); ++i)
+      if (records[i].kind == platform::NullSoundDevice::Record::Kind::Stop && records[i].name == name) return true;
+    return false;
+  }
+  int linesWith(const std::string& part) const {
+    int n = 0;
+    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+
+  std::unique_ptr<platform::Runtime> runtime;
+  std::shared_ptr<Main> main;
+  std::vector<std::string> lines;
+  std::string root;
+  int sink = 0;
+};
+
+}  // namespace gametest
