@@ -9,6 +9,7 @@
 #include "pop/InGameMenuPop.h"
 #include "pop/ItemGetPop.h"
 #include "pop/MenuPop.h"
+#include "pop/PopServices.h"
 #include "pop/ResultPop.h"
 #include "pop/SharePop.h"
 #include "pop/StageLvSelPop.h"
@@ -244,4 +245,48 @@ TEST_F(PopupsTest, TheLevelSelectFromTheResultOfABonusGame) {
   EXPECT_TRUE(probe().isPaused());
   auto played = soundsSince();
   EXPECT_GE(std::count(played.begin(), played.end(), "SE_BUTTON"), 1);
+}
+
+namespace {
+
+class RecordingServices : public PopServices {
+ public:
+  void openShare(const std::string& message, platform::BitmapDataPtr image, const std::string&) override {
+    shared.push_back({message, image});
+  }
+  std::vector<std::pair<std::string, platform::BitmapDataPtr>> shared;
+};
+
+}  // namespace
+
+TEST_F(PopupsTest, TheSnapshotSharesTheSameTextAndPhotoAsOftenAsAsked) {
+  RecordingServices services;
+  PopServices::install(&services);
+  play(OUDAN);
+  scene().btnFlg = GameScene::BTN_CAMERA;
+  frames(12);
+  CameraPop* camera = host().cameraPop();
+  for (int i = 0; i < 2; ++i) {
+    camera->btnFlg = CameraPop::BTN_SHARE;
+    frames(1);
+  }
+  PopServices::install(nullptr);
+  ASSERT_EQ(services.shared.size(), 2u);
+  EXPECT_EQ(services.shared[0], services.shared[1]);
+  EXPECT_EQ(services.shared[0].first, camera->shareStr);
+  EXPECT_EQ(services.shared[0].second, camera->photo()->bitmapData);
+  EXPECT_EQ(camera->stat, 1) << "the popup stays open";
+}
+
+TEST_F(PopupsTest, ACloseTapDuringTheItemPopupsOpeningIsDropped) {
+  play(OUDAN);
+  probe().getItemNo = 1;
+  frames(3);
+  ItemGetPop* popup = host().itemGetPop();
+  ASSERT_TRUE(popup->isPlaying());
+  popup->closeCommon();  // what its close button does
+  frames(12);
+  EXPECT_EQ(popup->stat, 1) << "open until tapped again";
+  EXPECT_EQ(popup->closeFlg, 0);
+  EXPECT_TRUE(popupShown("ItemGetPop"));
 }
