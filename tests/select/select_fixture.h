@@ -27,6 +27,7 @@
 #include "platform/trace.h"
 #include "pop/DataIkouPop.h"
 #include "system/AppStorage.h"
+#include "system/MyClickManager.h"
 #include "system/MySqlLite.h"
 #include "system/SceneController.h"
 #include "system/Utils/SysUtil.h"
