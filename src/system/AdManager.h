@@ -1,11 +1,15 @@
-// The ad manager as the shell uses it: interstitials, rewarded videos, banners, the
-// house ads, the idle and resume interstitials and the network watcher.
+// The one ad facade of the game. Every ad request goes through it: interstitial and
+// rewarded videos, the footer banner and the rectangle through the mediation driver,
+// the house full-screen ad and the house app wall, the static interstitial clip with
+// its idle and resume showings, store-review and no-ads modes, the interstitial
+// conditions and view counters, and the network watcher with its error dialog.
 //
-// For now a neutral stand-in: no ad is ever ready or shown, review mode and no-ads
-// mode are off, the network is always reachable. It keeps the counters the shell
-// reads (scene changes and seconds since the last interstitial or rewarded video)
-// and the settings it is given. The operations are virtual so that the real ad
-// service, or a test's, can stand in its place behind the same calls.
+// Review mode and the no-ads flag ("System.NoAds") hold back interstitial videos, the
+// banner, the rectangles and the inter-ad clip; rewarded videos load and play in
+// every mode, and the house ads look at neither mode. Around every video the game is
+// suspended and resumed through the life cycle, as a system suspension.
+//
+// The operations are virtual so that a test's ad service can stand in its place.
 #pragma once
 
 #include <functional>
@@ -14,100 +18,218 @@
 
 #include "platform/bitmap_data.h"
 #include "platform/display_container.h"
+#include "platform/geom.h"
+#include "platform/timer.h"
+#include "system/Ad/AdMaxOwner.h"
+#include "system/Ad/AdType.h"
+#include "system/Ad/InterAdType.h"
+#include "system/Ad/VideoAdResult.h"
 #include "system/SystemBaseClass.h"
 
+class ApiHelper;
+class AppLovinMax;
+class Appjisha;
+class INetworkWatcher;
+class InterAdMC;
+class Zengamen;
 struct SceneClass;
 
-// Kinds of interstitial.
-struct InterAdType {
-  static inline const std::string HOUCHI = "Houchi";  // idle
-  static inline const std::string CHUDAN = "Chudan";  // on resume
-  static inline const std::string SCENE_CHANGE = "SceneChange";
-  static inline const std::string ANY = "Any";
-};
+namespace tessel {
+class BaseVideoLoading;
+class DefaultNetworkErrorPop;
+}  // namespace tessel
 
-// How a video ad ended.
-struct VideoAdResult {
-  static inline const std::string FINISHED = "finished";
-  static inline const std::string CANCELED = "canceled";
-  static inline const std::string FAILED = "failed";
-  static inline const std::string TIMEOUT = "timeout";
-};
-
-class AdManager : public SystemBaseClass {
+class AdManager : public SystemBaseClass, public AdMaxOwner {
  public:
-  using InterAdCallback = std::function<void(bool isVideoAd, const std::string& kind)>;
+  using InterAdCallback = std::function<void(bool isVideoAd, const std::string& interAdType)>;
   using VideoCallback = std::function<void(const std::string& result)>;
 
-  explicit AdManager(const std::string& lang = "ja");
+  static constexpr double REWARD_WAIT_MS = 30000;
 
+  explicit AdManager(const std::string& lang = "ja", bool enableDebugLog = false,
+                     std::shared_ptr<tessel::IFLogger> logger = nullptr);
+  ~AdManager() override;
+
+  // ---- life cycle ----
+  // The advertising id ("" when none was obtained) and whether ads may be requested.
   virtual void setup(const std::string& idfa, bool canRequestAds);
   void onActivate() override;
   void onDeactivate() override;
-
-  virtual void hideAllAds() {}
-  virtual void unHideAllAds() {}
-  virtual void closeAllAdsAndJisha() {}
   virtual void reset();
 
-  virtual void useJishaZengamen(double alpha = 0.6);
-  virtual void useJishaWall(platform::BitmapDataPtr background, platform::BitmapDataPtr closeButton,
-                            platform::BitmapDataPtr title);
-  virtual void useInterAdMC(InterAdCallback startCallback, InterAdCallback endCallback);
-  virtual void setHouchiOn(bool on, int seconds = -1);
-  virtual void setChudanFukkiOn(bool on) { chudanFukkiOn_ = on; }
-  virtual bool getChudanFukkiOn() const { return chudanFukkiOn_; }
+  // ---- modes ----
+  virtual bool isSinsaMode() { return _isSinsaMode; }
+  // True when not in store-review mode.
+  virtual bool sinsaCheck() { return !isSinsaMode(); }
+  virtual bool isNoAdMode();
 
-  virtual void setNetworkWatcher(bool regularCheck, const SceneClass* failedSceneClass, unsigned int intervalSec = 180);
-  virtual bool isNetworkReachable() { return true; }
-  virtual bool isRegularNetworkCheck() const { return regularNetworkCheck_; }
-  virtual const SceneClass* failedSceneClass() const { return failedSceneClass_; }
-  virtual bool transitioningFailedScene() const { return false; }
-  virtual bool isOpenNetworkErrorPop() { return false; }
-  virtual void openNetworkErrorPop(platform::DisplayObjectContainer& /*container*/, double /*x*/, double /*y*/) {}
-
-  virtual bool isSinsaMode() { return false; }
-  virtual bool isNoAdMode() { return false; }
-  virtual bool isReadyInterstitial() { return false; }
-  virtual bool isReadyInterAdRectan() { return false; }
-  virtual bool isPlayingInterstitial() { return false; }
-  virtual bool isPlayingVideoAd() { return false; }
-  virtual bool isShownInterAdMC() { return false; }
-  virtual void closeInterAdMC() {}
-  virtual void keepTopInterAdMC() {}
-  // Refuses: there is no interstitial clip yet.
-  virtual bool showInterAdMC(const std::string& kind = InterAdType::ANY);
-  // No video is ever ready: the callback hears "failed" at once.
-  virtual void playInterstitial(const std::string& eventName, VideoCallback callback,
-                                const std::string& kind = InterAdType::ANY);
-  virtual void callInterAdEndCallback();
-  virtual void resetInterAdCondition();
-  virtual void addSceneChangeCnt() { ++sceneChangeCnt_; }
-  virtual int getLastInterChangeCnt() const { return sceneChangeCnt_; }
+  // ---- interstitial conditions and view counters ----
+  virtual void addSceneChangeCnt() { ++sceneChangeCount; }
+  virtual int getLastInterChangeCnt() const { return sceneChangeCount; }
   virtual int getLastInterSec() const;
   virtual int getLastRewardVideoSec() const;
+  virtual void resetInterAdCondition();
+  int getInterstitialViewsCount() const;
+  int getRewardedAdViewsCount() const;
+  void resetInterstitialViewsCount();
+  void resetRewardedAdViewsCount();
 
-  virtual bool isShownJishaZengamen() { return false; }
-  virtual void closeJishaZengamen() {}
-  virtual bool isShownJishaWall() { return false; }
-  virtual void closeJishaWall() {}
+  // ---- house ads ----
+  virtual void useJishaZengamen(double haikeiAlpha = 0.6);
+  virtual bool isShownJishaZengamen();
+  virtual void showJishaZengamen();
+  virtual void closeJishaZengamen();
+  virtual void useJishaWall(platform::BitmapDataPtr haikei, platform::BitmapDataPtr closeButton,
+                            platform::BitmapDataPtr title);
+  virtual bool isShownJishaWall();
+  virtual void showJishaWall();
+  virtual void closeJishaWall();
 
-  // The house full-screen ad's count of showings.
-  int jishaZengamenCnt = 0;
+  // ---- inter-ad clip ----
+  virtual void useInterAdMC(InterAdCallback interAdStartCallback = nullptr, InterAdCallback interAdEndCallback = nullptr);
+  virtual bool isShownInterAdMC();
+  // False, showing nothing, without a clip or in review or no-ads mode.
+  virtual bool showInterAdMC(const std::string& interAdType = InterAdType::ANY);
+  virtual void closeInterAdMC();
+  virtual void keepTopInterAdMC();
+  virtual void setHouchiOn(bool on, int sec = -1);
+  virtual void setChudanFukkiOn(bool on);
+  virtual bool getChudanFukkiOn() const;
+  virtual void callInterAdStartCallback(bool isVideoAd, const std::string& interAdType);
+  virtual void callInterAdEndCallback();
+  virtual void interAdClosedCallback() {}
+
+  // ---- network watcher ----
+  virtual void setNetworkWatcher(bool isRegularNetworkCheck, const SceneClass* failedSceneClass,
+                                 unsigned int intervalSec = 180);
+  virtual bool isNetworkReachable() { return true; }
+  virtual bool isRegularNetworkCheck() const { return _isRegularNetworkCheck; }
+  virtual const SceneClass* failedSceneClass() const { return _failedSceneClass; }
+  virtual bool transitioningFailedScene() const { return _transitioningFailedScene; }
+  virtual void openNetworkErrorPop(platform::DisplayObjectContainer& mc_scene, double x = 0, double y = 0);
+  virtual bool isOpenNetworkErrorPop();
+
+  // ---- all ads ----
+  virtual void hideAllAds();
+  virtual void unHideAllAds();
+  virtual void closeAllAdsAndJisha();
+
+  // ---- banner ----
+  virtual void showFooter();
+  virtual void closeFooter();
+  bool shouldLoadFooter() override { return !isNoAdMode() && !isSinsaMode(); }
+
+  // ---- rectangle at its own place (the result popup's ad frame) ----
+  virtual void showRectan(const platform::DisplayObject* targetObj = nullptr);
+  virtual void closeRectan();
+  bool isShownRectan() override { return _isShownMRec; }
+  bool shouldLoadRectan() override { return !isNoAdMode() && !isSinsaMode(); }
+
+  // ---- rectangle at the inter-ad place (the inter-ad clip's ad frame) ----
+  virtual bool isReadyInterAdRectan();
+  virtual void showInterAdRectan(const platform::DisplayObject* targetObj = nullptr);
+  virtual void closeInterAdRectan();
+
+  // ---- videos ----
+  bool shouldLoadInterstitial() override { return !isNoAdMode() && !isSinsaMode(); }
+  bool shouldLoadRewardedAd() override { return true; }
+  virtual bool isReadyInterstitial();
+  virtual bool isReadyRewardedAd();
+  virtual bool isPlayingVideoAd();
+  virtual bool isPlayingInterstitial();
+  virtual void playInterstitial(const std::string& eventName, VideoCallback videoFinishedCallback,
+                                const std::string& interAdType = InterAdType::ANY);
+  virtual void playRewardedAd(const std::string& eventName, VideoCallback videoFinishedCallback);
+  void willPlayInterstitialCallback() override { preVideo(); }
+  void willPlayRewardedAdCallback() override { preVideo(); }
+  void finishedInterstitialCallback(const std::string& result) override;
+  void finishedRewardedAdCallback(const std::string& result) override;
+  void tapVideoAdCallback() override;
+
+  // ---- superseded names ----
+  [[deprecated("2023/11/04: use showJishaZengamen()")]] void _start_jishaZengamen() { showJishaZengamen(); }
+  [[deprecated("2023/11/04: use showJishaWall()")]] void _start_jishaWall() { showJishaWall(); }
+  [[deprecated("2023/11/04: use isShownInterAdMC")]] bool _is_disp_interAdMC() { return isShownInterAdMC(); }
+
+  // House full-screen shows since start-up or the last reset.
+  int zengamenCnt = 0;
+  const std::string lang;
+
+  // The parts, for the application and for tests.
+  AppLovinMax* maxAd() const { return maxAd_.get(); }
+  InterAdMC* interAdMC() const { return interAdMC_.get(); }
+  Zengamen* jishaZengamen() const { return jishaZengamen_.get(); }
+  Appjisha* jishaWall() const { return jishaWall_.get(); }
+  tessel::BaseVideoLoading* videoLoadingPop() const { return videoLoadingPop_.get(); }
+  tessel::DefaultNetworkErrorPop* networkErrorPop() const { return _networkErrorPop.get(); }
+  INetworkWatcher* networkWatcher() const { return _networkWatcher.get(); }
+  bool isShownInterAdMRec() const { return isShownInterAdMRec_; }
+  bool isShownFooter() const { return _isShownFooter; }
+  bool isWaitingForRewardedAd() const { return rewardPollId_ != 0; }
+  const std::string& idfa() const { return idfa_; }
+  // Installs a wait overlay in place of the one before.
+  void setVideoLoadingPop(std::shared_ptr<tessel::BaseVideoLoading> overlay);
+  // The review-mode reply (its success handler).
+  void sinsaApiSuccessHandler(const std::string& reply);
 
  protected:
-  // Milliseconds since the epoch on the runtime's wall clock.
   static double nowMs();
 
-  double lastInterMs_ = 0;
-  double lastRewardVideoMs_ = 0;
-  int sceneChangeCnt_ = 0;
+ private:
+  void checkSinsaMode();
+  void buildJishaZengamen();
+  void buildJishaWall();
+  void dropJishaZengamen();
+  void dropJishaWall();
+  void placeFrom(const platform::DisplayObject* target, platform::Point& center, double& width);
+  void preVideo();
+  void endVideo();
+  void giveResult(const std::string& result);
+  void stopRewardWait();
+  void pollRewarded();
+  void addToCount(const std::string& key);
+
+  bool _isSinsaMode = false;
+  std::unique_ptr<ApiHelper> sinsaApi_;
+  std::string idfa_;
+  std::unique_ptr<AppLovinMax> maxAd_;
+
+  std::unique_ptr<INetworkWatcher> _networkWatcher;
+  std::shared_ptr<tessel::DefaultNetworkErrorPop> _networkErrorPop;
+  const SceneClass* _failedSceneClass = nullptr;
+  bool _isRegularNetworkCheck = false;
+  bool _transitioningFailedScene = false;
+
+  std::shared_ptr<Zengamen> jishaZengamen_;
+  bool isUseJishaZengamen = false;
+  double jishaZengamenHaikeiAlpha = 0;
+  std::shared_ptr<Appjisha> jishaWall_;
+  bool isUseJishaWall = false;
+  platform::BitmapDataPtr jishaWallHaikei, jishaWallCloseButton, jishaWallTitle;
+
+  std::shared_ptr<InterAdMC> interAdMC_;
+  InterAdCallback interAdStartCallback_, interAdEndCallback_;
+  bool interAdIsVideo = false;
+  std::string interAdType_;
+  // The resume switch, kept here too so it reads the same before the clip exists.
   bool chudanFukkiOn_ = false;
-  bool houchiOn_ = false;
-  bool regularNetworkCheck_ = false;
-  const SceneClass* failedSceneClass_ = nullptr;
-  InterAdCallback interAdStartCallback_;
-  InterAdCallback interAdEndCallback_;
-  bool lastInterWasVideo_ = false;
-  std::string lastInterKind_;
+
+  int sceneChangeCount = 0;
+  long long lastCMTime = 0;
+  double lastRewardedVideoAdTime = 0;
+
+  bool _isShownFooter = false;
+  bool _isShownMRec = false;
+  platform::Point mrecCenterPoint;
+  double mrecWidth = 0;
+  bool isShownInterAdMRec_ = false;
+  platform::Point interAdMRecCenterPoint;
+  double interAdMRecWidth = 0;
+
+  std::string eventName_;
+  bool hasEventName_ = false;
+  VideoCallback videoFinishedCallback_;
+  std::shared_ptr<tessel::BaseVideoLoading> videoLoadingPop_;
+  platform::TimerId loadingTimeoutTimer_ = 0;
+  platform::ListenerId rewardPollId_ = 0;
 };

@@ -1,0 +1,180 @@
+#include "Appjisha.h"
+
+#include <algorithm>
+
+#include "Main.h"
+#include "common/AdAppJisha.h"
+#include "platform/bitmap.h"
+#include "platform/device_facts.h"
+#include "platform/library.h"
+#include "platform/mouse_event.h"
+#include "tessel/core/Log.h"
+
+namespace {
+
+const platform::ClipSymbol* artOf(const std::string& className) {
+  const platform::ClipSymbol* art = platform::Library::global().find(className);
+  if (!art) tessel::Log::logWarning(className, "no art; the app wall is drawn empty");
+  return art;
+}
+
+std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const std::string& name) {
+  if (auto piece = clip.getChild<platform::MovieClip>(name)) return piece;
+  auto made = std::make_shared<platform::MovieClip>();
+  made->name = name;
+  clip.addChild(made);
+  return made;
+}
+
+void putBitmap(platform::MovieClip& piece, platform::BitmapDataPtr data, bool centred) {
+  if (!data) return;
+  auto bitmap = std::make_shared<platform::Bitmap>(data, true);
+  if (centred) {
+    bitmap->x = -data->width() / 2.0;
+    bitmap->y = -data->height() / 2.0;
+  }
+  piece.addChild(bitmap);
+}
+
+// The app wall is never taller than the stage plus 160.
+constexpr int kMaxHeight = Main::stageHeight + 160;
+
+}  // namespace
+
+std::shared_ptr<Appjisha> Appjisha::create(Main* main, const std::string& host, int appId, const std::string& vNo,
+                                           int mode, platform::BitmapDataPtr haikei,
+                                           platform::BitmapDataPtr closeButton, platform::BitmapDataPtr title,
+                                           const std::string& language) {
+  auto wall = std::make_shared<Appjisha>(main, host, appId, vNo, mode, std::move(haikei), std::move(closeButton),
+                                         std::move(title), language);
+  wall->placeOnMain();
+  return wall;
+}
+
+Appjisha::Appjisha(Main* main, const std::string& host, int appId, const std::string& vNo, int /*mode*/,
+                   platform::BitmapDataPtr haikei, platform::BitmapDataPtr closeButton, platform::BitmapDataPtr title,
+                   const std::string& lang)
+    : platform::MovieClip(artOf(ART)), language(lang), main_(main) {
+  haikei_ = pieceOf(*this, "mc_haikei");
+  blackCover_ = pieceOf(*this, "mc_blackCover");
+  moji_ = pieceOf(*this, "mc_moji");
+  closeButton_ = pieceOf(*this, "button_close");
+  in_ = pieceOf(*this, "mc_in");
+  loading_ = pieceOf(*this, "anim_loading");
+  putBitmap(*haikei_, std::move(haikei), true);
+  putBitmap(*closeButton_, std::move(closeButton), false);
+  putBitmap(*moji_, std::move(title), false);
+
+  const platform::DeviceFacts& device = platform::deviceFacts();
+  const double resX = device.screenResolutionX, resY = device.screenResolutionY;
+  double w = Main::stageWidth, h = Main::stageHeight;
+  if (resX > 0 && resY > 0 && resY * Main::stageWidth != resX * Main::stageHeight) {
+    if (resY * Main::stageWidth < resX * Main::stageHeight) w = resX / resY * Main::stageHeight;
+    else h = resY / resX * Main::stageWidth;
+  }
+  if (device.os.find("Windows") != std::string::npos) {
+    w = Main::stageWidth;
+    h = Main::stageHeight;
+  }
+  h = std::min<double>(h, kMaxHeight);
+  dispW_ = static_cast<int>(w);
+  dispH_ = static_cast<int>(h);
+
+  // The corners follow the display area's corners.
+  const double dx = (w - Main::stageWidth) / 2, dy = (h - Main::stageHeight) / 2;
+  closeButton_->x += dx;
+  closeButton_->y -= dy;
+  moji_->x -= dx;
+  moji_->y -= dy;
+  in_->x -= dx;
+  in_->y -= dy;
+  if (in_->width() > 0 && in_->height() > 0) {
+    in_->setWidth(w - 20);
+    in_->setHeight(h - 120);
+  }
+  haikei_->y = Main::stageHeight / 2.0;
+  blackCover_->y = Main::stageHeight / 2.0;
+  loading_->y = in_->y + in_->height() / 2;
+
+  adAppJisha_ = std::make_unique<AdAppJisha>(*this, main, host, appId, vNo, dispW_, dispH_, language);
+  closeId_ = closeButton_->addEventListener(platform::MouseEvent::MOUSE_DOWN, [this](platform::Event&) { call_stop(0); });
+  x = PARK;
+  y = PARK;
+}
+
+void Appjisha::placeOnMain() {
+  if (main_) main_->addChild(self());
+  adAppJisha_->_set();
+  loading_->stop();
+}
+
+Appjisha::~Appjisha() {
+  if (closeButton_ && closeId_) closeButton_->removeEventListener(platform::MouseEvent::MOUSE_DOWN, closeId_);
+}
+
+bool Appjisha::isStart() const { return adAppJisha_ && adAppJisha_->startFlg == 1; }
+
+void Appjisha::_start() {
+  if (main_) {
+    if (parent() != main_) main_->addChild(self());
+    main_->setChildIndex(this, main_->numChildren() - 1);
+  }
+  if (!adAppJisha_->webView()) stat = STAT_NOT_COMMUNICATING;
+  x = 0;
+  y = 0;
+  if (stat == STAT_SUCCESS) {
+    adAppJisha_->_start();
+    return;
+  }
+  loading_->visible = true;
+  loading_->play();
+  adAppJisha_->_start();
+}
+
+void Appjisha::call_stop(int flag) {
+  x = PARK;
+  y = PARK;
+  adAppJisha_->_stop();
+  if (stopCallback_) {
+    auto callback = stopCallback_;
+    callback(flag);
+  }
+}
+
+void Appjisha::_complete() {
+  loading_->visible = false;
+  loading_->stop();
+  stat = STAT_SUCCESS;
+  x = 0;
+  y = 0;
+  if (completeCallback_) {
+    auto callback = completeCallback_;
+    callback();
+  }
+}
+
+// The wall stays up with its frame and close button; only the page is missing.
+void Appjisha::_error() {
+  stat = STAT_FAILURE;
+  if (failedCallback_) {
+    auto callback = failedCallback_;
+    callback();
+  }
+}
+
+void Appjisha::_remove() {
+  if (closeButton_ && closeId_) closeButton_->removeEventListener(platform::MouseEvent::MOUSE_DOWN, closeId_);
+  closeId_ = 0;
+  auto keep = weak_from_this().lock();
+  if (auto* owner = parent()) owner->removeChild(this);
+  adAppJisha_->_stop();
+  completeCallback_ = nullptr;
+  failedCallback_ = nullptr;
+  stopCallback_ = nullptr;
+}
+
+void Appjisha::_chudan() { adAppJisha_->_chudan(); }
+
+void Appjisha::_onActive() { adAppJisha_->_onActive(); }
+
+void Appjisha::releaseWebView() { adAppJisha_->_deleteWebView(); }

@@ -1,0 +1,77 @@
+// The web view of the desktop build, which has no browser to lay over the game: a
+// placeholder panel at the view's rectangle showing the page's path. A load of an
+// address the game may reach answers "complete" on the next turn (the page title is
+// its path); any other address answers "error". A tap on the panel is a tap on the
+// page's link: the view asks "locationChanging" for the site's root page and, unless
+// the owner cancels, goes there.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/event.h"
+#include "platform/event_dispatcher.h"
+#include "platform/geom.h"
+#include "platform/sprite.h"
+#include "platform/text/text_field.h"
+
+// The navigation a page asks for; cancelling it (preventDefault) keeps the view where it is.
+class LocationChangeEvent : public platform::Event {
+ public:
+  LocationChangeEvent(std::string type, std::string location) : Event(std::move(type)), location_(std::move(location)) {}
+  std::shared_ptr<platform::Event> clone() const override { return std::make_shared<LocationChangeEvent>(*this); }
+  // The target address (the event's data).
+  const std::string& location() const { return location_; }
+
+ private:
+  std::string location_;
+};
+
+class StandInWebView : public platform::EventDispatcher {
+ public:
+  static inline const std::string COMPLETE = "complete";
+  static inline const std::string LOCATION_CHANGE = "locationChange";
+  static inline const std::string LOCATION_CHANGING = "locationChanging";
+  static inline const std::string ERROR = "error";
+  static inline const std::string LAYER_NAME = "WebView_Layer";
+
+  // A view at a rectangle in device pixels.
+  static std::shared_ptr<StandInWebView> create(const platform::Rect& viewPort);
+  // Releases the service once no view is left.
+  static void disposeService();
+  static int liveViews();
+
+  ~StandInWebView() override;
+
+  bool visible() const { return visible_; }
+  void setVisible(bool on);
+  const platform::Rect& viewPort() const { return viewPort_; }
+  void setViewPort(const platform::Rect& r);
+  void loadURL(const std::string& url);
+  void stop();
+  std::string title() const { return title_; }
+  std::string location() const { return location_; }
+  void dispose();
+  bool isDisposed() const { return disposed_; }
+
+  // The page asks to go to url: "locationChanging", then, unless cancelled, the view goes.
+  void navigate(const std::string& url);
+  // The address a tap on the panel asks for.
+  std::string linkTarget() const;
+  platform::Sprite* panel() const { return panel_.get(); }
+  std::string panelText() const { return caption_ ? caption_->text() : ""; }
+
+ private:
+  StandInWebView() = default;
+  void redraw();
+  void later(std::function<void(StandInWebView&)> step);
+
+  platform::Rect viewPort_;
+  bool visible_ = true;
+  bool disposed_ = false;
+  std::string location_;
+  std::string title_;
+  std::shared_ptr<platform::Sprite> panel_;
+  std::shared_ptr<platform::TextField> caption_;
+  int loadSerial_ = 0;
+};
