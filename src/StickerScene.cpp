@@ -39,12 +39,6 @@ void show(platform::DisplayObject* obj, bool shown) {
   if (obj) obj->visible = shown;
 }
 
-// The ad service is to gain the footer banner; until then there is none to show.
-template <class Ad>
-void showFooterBanner(Ad& ad) {
-  if constexpr (requires { ad.showFooter(); }) ad.showFooter();
-}
-
 // The album's art places its footer by this class name; the footer's code lays out
 // the page dots on it.
 [[maybe_unused]] const bool kRegistered = [] {
@@ -133,7 +127,7 @@ void StickerScene::_start() {
   raiseToTop(stickerPop_.get());
   raiseToTop(stickerHintPop_.get());
   raiseToTop(sharePop_.get());
-  if (main && main->adManager) showFooterBanner(*main->adManager);
+  if (main && main->adManager) main->adManager->showFooter();
   showTrophy();
 }
 

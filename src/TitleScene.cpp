@@ -51,14 +51,6 @@ void clearAlpha(platform::MovieClip* clip) {
   if (clip) clip->alpha = 0;
 }
 
-// The ad service is to gain the house full-screen ad; until then there is none to show.
-template <class Ad>
-void showJishaZengamenOnce(Ad& ad) {
-  if constexpr (requires { ad.showJishaZengamen(); ad.zengamenCnt; }) {
-    if (ad.zengamenCnt == 0) ad.showJishaZengamen();
-  }
-}
-
 }  // namespace
 
 TitleScene::TitleScene() : platform::MovieClip(titleArt()), main(Main::getInstance()) {
@@ -120,7 +112,8 @@ void TitleScene::_start() {
   if (pipoShadow) shadowInitPosX = static_cast<int>(pipoShadow->x);
   if (firstRun_) showFirstRunFace();
   else showNormalFace();
-  if (main && main->adManager) showJishaZengamenOnce(*main->adManager);
+  // The house full-screen ad: once a run, on the first title visit.
+  if (main && main->adManager && main->adManager->zengamenCnt == 0) main->adManager->showJishaZengamen();
   applySoundSwitch();
 }
 

@@ -7,6 +7,7 @@
 
 #include "SelectScene.h"
 #include "Tables.h"
+#include "mc/FooterMC.h"
 #include "mc/StickerListMC.h"
 #include "mc/StickerMC.h"
 #include "platform/text/text_field.h"
@@ -14,6 +15,7 @@
 #include "pop/StickerHintPop.h"
 #include "pop/StickerPop.h"
 #include "pop/TrophyPop.h"
+#include "system/AdManager.h"
 #include "title/game_fixture.h"
 
 using gametest::GameTest;
@@ -106,6 +108,7 @@ TEST_F(AlbumTest, ANewSaveShowsItsOneStickerAndElevenPages) {
   EXPECT_TRUE(album->rightBtn()->visible);
   EXPECT_TRUE(album->getChild<platform::MovieClip>("trophy_text")->visible);
   EXPECT_FALSE(album->getChild<platform::MovieClip>("trophy_icon")->visible);
+  EXPECT_TRUE(main->adManager->isShownFooter()) << "the album asks for the footer banner";
   // 170 = 10 pages of 16 and 10 on the last: its last row of two uses the middle columns.
   StickerListMC& last = *album->page(11);
   EXPECT_DOUBLE_EQ(last.cell(9)->x, -75);
@@ -187,8 +190,11 @@ TEST_F(AlbumTest, TheRightArrowSlidesTheNextPageInAndAPressDuringTheSlideWaits) 
 
 TEST_F(AlbumTest, PagesComeInFromWhereTheirRequestSays) {
   enterAlbum();
-  album->pageJumpFlg = 3;  // a dot two pages up
+  ASSERT_TRUE(album->footer());
+  ASSERT_EQ(album->footer()->dotCount(), 11) << "one dot per page";
+  tap(*album->footer()->dot(3), 1);  // a dot two pages up
   frames(1);
+  ASSERT_EQ(album->moveFlg, 3);
   EXPECT_DOUBLE_EQ(album->page(3)->x, 1080);
   ASSERT_GT(framesUntilSettled(), 0);
   album->pageMoveFlg = StickerScene::MOVE_PREV;  // the left arrow: 760 away

@@ -12,6 +12,7 @@
 #include "Tables.h"
 #include "game_fixture.h"
 #include "lib/SoundMaster.h"
+#include "system/AdManager.h"
 #include "platform/device_facts.h"
 #include "pop/LineAtPop.h"
 #include "tessel/utility/Device.h"
@@ -158,6 +159,24 @@ TEST_F(TitleSceneTest, OnAndroidThePlainTrackPlays) {
   startTitle();
   EXPECT_TRUE(started("BGM_MAIN"));
   EXPECT_FALSE(started("BGM_MAIN_VOCAL"));
+  // Leaving, the music fades out over 1.5 seconds.
+  size_t records = deviceRecords().size();
+  tap(part(*title(), "startBtnNormal"));
+  ASSERT_TRUE(controller().isChanging());
+  EXPECT_FALSE(stoppedSince(records, "BGM_MAIN")) << "not cut off";
+  double playing = -1;
+  for (size_t i = 0; i < records; ++i)
+    if (deviceRecords()[i].name == "BGM_MAIN") playing = deviceRecords()[i].volume;
+  ASSERT_GT(playing, 0);
+  frames(6);
+  double lowest = playing;
+  for (size_t i = records; i < deviceRecords().size(); ++i) {
+    const auto& r = deviceRecords()[i];
+    if (r.name == "BGM_MAIN" && r.kind == platform::NullSoundDevice::Record::Kind::Volume) lowest = std::min(lowest, r.volume);
+  }
+  EXPECT_LT(lowest, playing) << "turned down step by step";
+  EXPECT_GT(lowest, 0) << "not silent yet";
+  EXPECT_FALSE(stoppedSince(records, "BGM_MAIN")) << "still fading a quarter second later";
   platform::deviceFacts() = platform::DeviceFacts::desktop();
   tessel::Device::reset();
 }
@@ -173,6 +192,16 @@ TEST_F(TitleSceneTest, TheSoundSwitchOffSilencesTheTitle) {
     ASSERT_TRUE(last) << name;
     EXPECT_DOUBLE_EQ(last->volume, 0) << name << " sounds at volume 0";
   }
+}
+
+TEST_F(TitleSceneTest, TheHouseFullScreenAdShowsOnTheFirstTitleVisitOfARunOnly) {
+  finishTutorial();
+  startTitle();
+  EXPECT_EQ(main->adManager->zengamenCnt, 1);
+  main->adManager->closeJishaZengamen();
+  goTo(SelectScene::sceneClass());
+  goTo(TitleScene::sceneClass());
+  EXPECT_EQ(main->adManager->zengamenCnt, 1) << "not again on a return in the same run";
 }
 
 // ---- trophies ----
