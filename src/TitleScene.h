@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/event_dispatcher.h"
 #include "platform/movie_clip.h"
