@@ -89,7 +89,7 @@ TEST_F(MainTest, AHeadlessRunReachesTheTitleBehindTheCurtain) {
   EXPECT_EQ(curtainFrames, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 11, 11, 11, 11}));
   EXPECT_EQ(started, 11);
   EXPECT_EQ(controller().getStartClass(), &title());
-  auto scene = std::dynamic_pointer_cast<PlaceholderScene>(controller().getStartScene());
+  auto scene = std::dynamic_pointer_cast<TitleScene>(controller().getStartScene());
   ASSERT_TRUE(scene);
   EXPECT_TRUE(scene->isLooping()) << "the title's play_loop runs once it has started";
   EXPECT_EQ(scene->parent(), main.get());
