@@ -3,7 +3,6 @@
 #include "Main.h"
 #include "lib/SoundMaster.h"
 #include "system/AdManager.h"
-#include "system/Utils/ApiHelper.h"
 #include "system/Utils/SysUtil.h"
 #include "tessel/core/Log.h"
 
@@ -120,7 +119,8 @@ std::string PopServices::storeRedirectUrl(const std::string& key) { return SysUt
 
 std::string PopServices::appLink() {
   Main* main = Main::getInstance();
-  return ApiHelper::serverUrl(main ? main->scheme : std::string("qz-pipo"));
+  if (!main) return "https:///qz-pipo";
+  return "https://" + main->domain + "/" + main->scheme;
 }
 
 std::string PopServices::shareText(const std::string& subject) {
