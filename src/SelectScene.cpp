@@ -180,9 +180,12 @@ bool SelectScene::build() {
 void SelectScene::makePages() {
   for (int i = 1; i <= PAGE_MAX; ++i) {
     std::shared_ptr<PageBaseMC> made;
-    if (i == PAGE_END) made = std::make_shared<PageLstMC>();
-    else if (i > PAGE_END) made = std::make_shared<PageBonsMC>();
-    else made = std::make_shared<PageMC>();
+    if (i == PAGE_END)
+      made = std::make_shared<PageLstMC>();
+    else if (i > PAGE_END)
+      made = std::make_shared<PageBonsMC>();
+    else
+      made = std::make_shared<PageMC>();
     made->name = "page" + std::to_string(i);
     made->listen();
     addChild(made);
@@ -214,12 +217,18 @@ void SelectScene::showStartPage() {
 
 void SelectScene::registerButtons() {
   ButtonManager& buttons = *main->buttonManager;
-  buttons.addEventListenerDownUp(footerMC->leftBtn.get(), [this](platform::MouseEvent& e) { onLeft(e); }, kPressScale);
-  buttons.addEventListenerDownUp(footerMC->rightBtn.get(), [this](platform::MouseEvent& e) { onRight(e); }, kPressScale);
-  buttons.addEventListenerDownUp(seriesBtn.get(), [this](platform::MouseEvent& e) { onSeries(e); }, kPressScale);
-  buttons.addEventListenerDownUp(soundBtn.get(), [this](platform::MouseEvent& e) { onSound(e); }, kPressScale);
-  buttons.addEventListenerDownUp(stickerBtn.get(), [this](platform::MouseEvent& e) { onSticker(e); }, kPressScale);
-  buttons.addEventListenerDownUp(pipoApp.get(), [this](platform::MouseEvent& e) { onPipo2App(e); }, kPressScale);
+  buttons.addEventListenerDownUp(
+      footerMC->leftBtn.get(), [this](platform::MouseEvent& e) { onLeft(e); }, kPressScale);
+  buttons.addEventListenerDownUp(
+      footerMC->rightBtn.get(), [this](platform::MouseEvent& e) { onRight(e); }, kPressScale);
+  buttons.addEventListenerDownUp(
+      seriesBtn.get(), [this](platform::MouseEvent& e) { onSeries(e); }, kPressScale);
+  buttons.addEventListenerDownUp(
+      soundBtn.get(), [this](platform::MouseEvent& e) { onSound(e); }, kPressScale);
+  buttons.addEventListenerDownUp(
+      stickerBtn.get(), [this](platform::MouseEvent& e) { onSticker(e); }, kPressScale);
+  buttons.addEventListenerDownUp(
+      pipoApp.get(), [this](platform::MouseEvent& e) { onPipo2App(e); }, kPressScale);
 }
 
 // Stages the progress may not have opened yet: the last story once 26 of the stages
@@ -523,8 +532,7 @@ void SelectScene::headerButton() {
       break;
     case BTN_STICKER:
       // Leaving is refused while the last story's ending waits or plays.
-      if (current().endAnmChu == 0 && main->sceneController)
-        main->sceneController->toScene(StickerScene::sceneClass());
+      if (current().endAnmChu == 0 && main->sceneController) main->sceneController->toScene(StickerScene::sceneClass());
       break;
     default:
       break;
@@ -584,8 +592,9 @@ void SelectScene::_delete() {
     reviewPop->_remove();
     removeChild(reviewPop.get());
   }
-  for (tessel::BasePop* other : {static_cast<tessel::BasePop*>(adopop.get()), static_cast<tessel::BasePop*>(trophyPop.get()),
-                                 static_cast<tessel::BasePop*>(allclearPop.get())})
+  for (tessel::BasePop* other :
+       {static_cast<tessel::BasePop*>(adopop.get()), static_cast<tessel::BasePop*>(trophyPop.get()),
+        static_cast<tessel::BasePop*>(allclearPop.get())})
     if (other) other->_remove();
   removeChildren();
   built_ = false;
@@ -609,7 +618,8 @@ void SelectScene::_active() {
 }
 
 void SelectScene::addLoop() {
-  if (loopId_ == 0) loopId_ = addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event& e) { play_loop(e); });
+  if (loopId_ == 0)
+    loopId_ = addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event& e) { play_loop(e); });
 }
 
 void SelectScene::removeLoop() {

@@ -40,7 +40,8 @@ void FooterMC::makeDots(int count, const ButtonManager::Handler& handler, bool p
     }
     dot->name = "_pageMC" + std::to_string(i);
     auto number = dot->getChild<platform::MovieClip>("_suziMC");
-    if (auto text = number ? number->getChild<platform::TextField>("suziTxt") : nullptr) text->setText(std::to_string(i));
+    if (auto text = number ? number->getChild<platform::TextField>("suziTxt") : nullptr)
+      text->setText(std::to_string(i));
     dot->gotoAndStop("ANIM_END");
     if (presetX) dot->x = kStickerDotStartX;
     dot->y = 0;

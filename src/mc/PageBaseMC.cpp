@@ -47,8 +47,10 @@ void PageBaseMC::bindFrames(int count) {
   for (int i = 1; i <= count; ++i) {
     std::string frameName = "_stageMC" + std::to_string(i);
     auto frame = std::dynamic_pointer_cast<SelectWakuBaseMC>(getChildByName(frameName));
-    if (!frame) tessel::Log::logError(kClass, name + " @ the art has no stage frame " + frameName);
-    else frame->animStop();
+    if (!frame)
+      tessel::Log::logError(kClass, name + " @ the art has no stage frame " + frameName);
+    else
+      frame->animStop();
     WAKU_ARR[static_cast<size_t>(i)] = frame;
     auto atari = getChildByName("wakuAtari" + std::to_string(i));
     if (!atari) tessel::Log::logError(kClass, name + " @ the art has no hit area wakuAtari" + std::to_string(i));
@@ -90,8 +92,10 @@ void PageBaseMC::animEnd() {
   for (int i = 1; i <= HITOWAKU_MAX; ++i) {
     if (!inService(i)) continue;
     int state = stageStateOf(i);
-    if (state == Tables::STEP_CLEAR) waku(i)->clearMarkAnimStop();
-    else if (state == Tables::STEP_NEW) waku(i)->newMarkAnimPlay();
+    if (state == Tables::STEP_CLEAR)
+      waku(i)->clearMarkAnimStop();
+    else if (state == Tables::STEP_NEW)
+      waku(i)->newMarkAnimPlay();
   }
 }
 

@@ -25,7 +25,7 @@ class PageBaseMC : public platform::MovieClip {
  public:
   // Notice values (lastAnim).
   static constexpr int LAST_ANIM_NONE = 0;
-  static constexpr int LAST_ANIM_RUNNING = 1;     // ending playing / all-clear pending
+  static constexpr int LAST_ANIM_RUNNING = 1;      // ending playing / all-clear pending
   static constexpr int LAST_ANIM_ENDING_DONE = 2;  // the last story's ending has played
   static constexpr int LAST_ANIM_ALL_CLEAR = 3;    // all-clear due / bonus explanation opened
   static constexpr int LAST_ANIM_STICKERS = 4;     // the sticker collection was completed
@@ -99,7 +99,7 @@ class PageBaseMC : public platform::MovieClip {
   int firstKaihoNo = 0;
   platform::Point touchPos;
 
-  std::vector<std::shared_ptr<SelectWakuBaseMC>> WAKU_ARR;           // from index 1
+  std::vector<std::shared_ptr<SelectWakuBaseMC>> WAKU_ARR;               // from index 1
   std::vector<std::shared_ptr<platform::DisplayObject>> WAKU_ATARI_ARR;  // from index 1
 
  private:

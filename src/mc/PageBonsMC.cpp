@@ -21,8 +21,10 @@ void PageBonsMC::wakuAnimSet(int kind) {
     SelectWakuBaseMC* frame = waku(i);
     if (!frame) continue;
     frame->newMarkAnimStop();
-    if (kind == ANIM_CLOSING) frame->popClose();
-    else frame->popOpen();
+    if (kind == ANIM_CLOSING)
+      frame->popClose();
+    else
+      frame->popOpen();
   }
   if (wakuBase) wakuBase->gotoAndPlay(kind == ANIM_CLOSING ? "CLOSE" : "OPEN");
 }

@@ -20,8 +20,10 @@ void PageLstMC::wakuAnimSet(int kind) {
   animStat = kind;
   if (SelectWakuBaseMC* frame = waku(1)) {
     frame->newMarkAnimStop();
-    if (kind == ANIM_CLOSING) frame->popClose();
-    else frame->popOpen();
+    if (kind == ANIM_CLOSING)
+      frame->popClose();
+    else
+      frame->popOpen();
   }
   // Once the last story is cleared its ending picture stands on the page.
   if (endingMC && main && main->pro && main->pro->checkStageStat(LAST_STAGE) == Tables::STEP_CLEAR) {

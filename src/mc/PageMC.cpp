@@ -18,8 +18,10 @@ void PageMC::wakuAnimSet(int kind) {
     SelectWakuBaseMC* frame = waku(i);
     if (!frame) continue;
     frame->newMarkAnimStop();
-    if (kind == ANIM_CLOSING) frame->popClose();
-    else frame->popOpen();
+    if (kind == ANIM_CLOSING)
+      frame->popClose();
+    else
+      frame->popOpen();
   }
   if (wakuBase) wakuBase->gotoAndPlay(kind == ANIM_CLOSING ? "CLOSE" : "OPEN");
 }

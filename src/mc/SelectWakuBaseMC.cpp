@@ -238,9 +238,12 @@ void SelectWakuBaseMC::changeStage(int n) {
   greyBmp = pictures.getStageGreyBmp(n);
 
   samuneBmp = newBitmapIn(stageSamuneMC.get());
-  if (state <= Tables::STEP_KAIHO_TAIKI) showThumbnail(-1);
-  else if (state == Tables::STEP_CLEAR && hasClearedThumbnails()) showThumbnail(4);
-  else showThumbnail(1);
+  if (state <= Tables::STEP_KAIHO_TAIKI)
+    showThumbnail(-1);
+  else if (state == Tables::STEP_CLEAR && hasClearedThumbnails())
+    showThumbnail(4);
+  else
+    showThumbnail(1);
 
   if (sealFlag) {
     int count = stickerCount();
@@ -256,7 +259,8 @@ void SelectWakuBaseMC::changeStage(int n) {
     if (medaru) medaru->visible = main->pro->GetBonasHardClear(n);
     auto owned = main->pro->GetItem(n);
     for (int j = 1; j <= itemMax; ++j) {
-      std::string name = "SELECT_ITEM_" + main->tables->GetItemName(n, j) + (owned[static_cast<size_t>(j)] == 1 ? "" : "_NON");
+      std::string name =
+          "SELECT_ITEM_" + main->tables->GetItemName(n, j) + (owned[static_cast<size_t>(j)] == 1 ? "" : "_NON");
       putCentred(items[j].get(), pictures.getItemBmp(name));
     }
     if (scoreWriter) {

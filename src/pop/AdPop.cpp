@@ -10,7 +10,8 @@ AdPop::AdPop() : BasePop(CLASS_NAME) {
     return;
   }
   // Closes from the touch handler itself; refused (and lost) while the notice animates.
-  addCloseButton(close.get(), [this](platform::MouseEvent&) { closeCommon(); }, 0.9);
+  addCloseButton(
+      close.get(), [this](platform::MouseEvent&) { closeCommon(); }, 0.9);
 }
 
 void AdPop::_open() { openCommon(); }

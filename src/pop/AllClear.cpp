@@ -9,7 +9,8 @@ AllClear::AllClear() : BasePop(CLASS_NAME, Timeline::OpenStopsOnly) {
     tessel::Log::logError(CLASS_NAME, "the art has no _dialogMC.back");
     return;
   }
-  addCloseButton(back.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, 0.9);
+  addCloseButton(
+      back.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, 0.9);
 }
 
 bool AllClear::_loop() {

@@ -32,13 +32,14 @@ void ReviewPop::registerButton(platform::MovieClip* step, const std::string& nam
   }
   buttons_.push_back(button);
   if (main && main->buttonManager)
-    main->buttonManager->addEventListenerDownUp(button.get(), [this, number](platform::MouseEvent&) { btnFlg = number; }, 0.9);
+    main->buttonManager->addEventListenerDownUp(
+        button.get(), [this, number](platform::MouseEvent&) { btnFlg = number; }, 0.9);
 }
 
 std::string ReviewPop::reviewUrl() {
   Main* app = Main::getInstance();
-  return "https://" + (app ? app->domain : std::string()) + "/api_v1/review.php?app_id=" +
-         std::to_string(app ? app->appID : 0);
+  return "https://" + (app ? app->domain : std::string()) +
+         "/api_v1/review.php?app_id=" + std::to_string(app ? app->appID : 0);
 }
 
 void ReviewPop::_open() {

@@ -28,7 +28,9 @@ TrophyPop::TrophyPop() : BasePop(CLASS_NAME, Timeline::OpenStopsOnly) {
   titleBtn_ = dialogMC_->getChild<platform::MovieClip>("_titleBtn");
   shareBtn_ = dialogMC_->getChild<platform::MovieClip>("_shear");
   if (shearSet_) shearSet_->visible = false;
-  if (closeBtn_) addCloseButton(closeBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, kPressScale);
+  if (closeBtn_)
+    addCloseButton(
+        closeBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, kPressScale);
   if (main && main->buttonManager) {
     if (titleBtn_) {
       main->buttonManager->addEventListenerDownUp(

@@ -16,8 +16,10 @@ bonasPop::bonasPop() : BasePop(CLASS_NAME) {
     return;
   }
   if (!main || !main->buttonManager) return;
-  main->buttonManager->addEventListenerDownUp(nextBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_NEXT; }, 0.9);
-  main->buttonManager->addEventListenerDownUp(okBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_OK; }, 0.9);
+  main->buttonManager->addEventListenerDownUp(
+      nextBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_NEXT; }, 0.9);
+  main->buttonManager->addEventListenerDownUp(
+      okBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_OK; }, 0.9);
 }
 
 void bonasPop::_open() {

@@ -13,8 +13,8 @@ TEST(SelectStartPage, ThePageAndFrameOfTheStagePlayedLast) {
   struct Case {
     int last, page, slot;
   };
-  const Case table[] = {{0, 1, 1},  {1, 1, 1},  {5, 1, 5},  {6, 2, 1},   {30, 6, 5},  {31, 7, 1},
-                        {32, 8, 1}, {35, 8, 4}, {36, 9, 1}, {39, 9, 4},  {40, 10, 1}, {43, 10, 4}};
+  const Case table[] = {{0, 1, 1},  {1, 1, 1},  {5, 1, 5},  {6, 2, 1},  {30, 6, 5},  {31, 7, 1},
+                        {32, 8, 1}, {35, 8, 4}, {36, 9, 1}, {39, 9, 4}, {40, 10, 1}, {43, 10, 4}};
   for (const auto& c : table) {
     auto [page, slot] = SelectScene::startPageOf(c.last);
     EXPECT_EQ(page, c.page) << "last stage " << c.last;
@@ -54,9 +54,8 @@ TEST_F(SelectArrivalTest, EveryPageHoldsItsStages) {
     int page;
     std::vector<int> stages;
   };
-  const Case table[] = {{1, {1, 2, 3, 4, 5}},      {3, {11, 12, 13, 14, 15}}, {6, {26, 27, 28, 29, 30}},
-                        {7, {31}},                 {8, {32, 33, 34, 35}},     {9, {36, 37, 38, 39}},
-                        {10, {40, 41, 42, 43}}};
+  const Case table[] = {{1, {1, 2, 3, 4, 5}},  {3, {11, 12, 13, 14, 15}}, {6, {26, 27, 28, 29, 30}}, {7, {31}},
+                        {8, {32, 33, 34, 35}}, {9, {36, 37, 38, 39}},     {10, {40, 41, 42, 43}}};
   for (const auto& c : table) {
     ASSERT_EQ(page(c.page).HITOWAKU_MAX, static_cast<int>(c.stages.size())) << "page " << c.page;
     for (size_t i = 0; i < c.stages.size(); ++i)

@@ -55,8 +55,10 @@ TEST_F(SelectFooterTest, TenDotsShareTheRoomBetweenTheArrowsWithElevenEqualGaps)
 TEST_F(SelectFooterTest, ASingleDotStandsHalfwayBetweenTheArrows) {
   for (bool sticker : {false, true}) {
     auto footer = makeFooter();
-    if (sticker) footer->setStickerPageDot(1, [](platform::MouseEvent&) {});
-    else footer->setPageDot(1, [](platform::MouseEvent&) {});
+    if (sticker)
+      footer->setStickerPageDot(1, [](platform::MouseEvent&) {});
+    else
+      footer->setPageDot(1, [](platform::MouseEvent&) {});
     double left = footer->leftBtn->x + footer->leftBtn->width() / 2;
     double right = footer->rightBtn->x - footer->rightBtn->width() / 2;
     EXPECT_NEAR(footer->dot(1)->x, (left + right) / 2, 1e-6) << (sticker ? "album" : "select");

@@ -32,8 +32,10 @@ class SelectFramesTest : public SelectTest {
     for (int i = 0; i < frameCount; ++i) {
       frames(1);
       int n = thumbNo(f);
-      if (runs.empty() || runs.back().first != n) runs.push_back({n, 1});
-      else ++runs.back().second;
+      if (runs.empty() || runs.back().first != n)
+        runs.push_back({n, 1});
+      else
+        ++runs.back().second;
     }
     return runs;
   }
@@ -53,11 +55,10 @@ TEST_F(SelectFramesTest, AFrameAtRestShowsItsStageState) {
     int thumb;  // 0: the grey picture
     bool touchable, stamp, newMark;
   };
-  const Case table[] = {
-      {1, 1, 2, true, true, false},  {1, 2, 2, true, true, false},   // stamped on this visit
-      {1, 3, 2, true, false, false}, {1, 5, 5, true, true, false},   // cleared version of FURO
-      {2, 1, 2, true, false, true},  {2, 2, 0, false, false, false},  // waits for its unlock
-      {2, 3, 0, false, false, false}};
+  const Case table[] = {{1, 1, 2, true, true, false},  {1, 2, 2, true, true, false},    // stamped on this visit
+                        {1, 3, 2, true, false, false}, {1, 5, 5, true, true, false},    // cleared version of FURO
+                        {2, 1, 2, true, false, true},  {2, 2, 0, false, false, false},  // waits for its unlock
+                        {2, 3, 0, false, false, false}};
   for (const auto& c : table) {
     SelectWakuBaseMC& f = frame(c.page, c.slot);
     std::string where = "stage " + std::to_string(f.getStageNo());
