@@ -42,6 +42,20 @@ TEST_F(RenderTest, DrawsRectanglesWithAlphaClampedAtOne) {
   EXPECT_NEAR(static_cast<int>(mixed >> 8 & 0xff), 128, 1);
 }
 
+TEST_F(RenderTest, ShapesOffThePictureDrawNothing) {
+  // A stage of three tiles seen on its first tile has boxes far to the right and left.
+  auto holder = std::make_shared<Sprite>();
+  for (double x : {-2000.0, 1280.0, 10.0}) {
+    auto box = filled(0x00ff00, 300, 10);
+    box->x = x;
+    holder->addChild(box);
+  }
+  BitmapData bd(20, 10, true, 0);
+  bd.draw(*holder);
+  EXPECT_EQ(bd.getPixel32(15, 5), 0xff00ff00u);
+  EXPECT_EQ(bd.getPixel32(5, 5), 0u);
+}
+
 TEST_F(RenderTest, HiddenChildrenAndColourTransforms) {
   auto holder = std::make_shared<Sprite>();
   auto hidden = filled(0x00ff00, 10, 10);

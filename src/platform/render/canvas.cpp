@@ -51,6 +51,7 @@ Canvas::Canvas(Surface& target) : target_(target) {}
 FontEngine& Canvas::fonts() const { return fonts_ ? *fonts_ : fontEngine(); }
 
 void Canvas::blendSpan(uint32_t* row, int x0, int x1, uint32_t premul) {
+  if (x0 >= x1) return;  // wholly left or right of the picture
   if ((premul >> 24) == 255) {
     std::fill(row + x0, row + x1, premul);
     return;
