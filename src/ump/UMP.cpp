@@ -40,6 +40,7 @@ std::shared_ptr<UMP> UMP::serviceRef() {
 bool UMP::isSupported() { return tessel::Device::isIos() || tessel::Device::isAndroid() || tessel::Device::isWindows(); }
 
 std::string UMP::VERSION() {
+  Log::setClassName("UMP");  // asked before the facade exists, too
   try {
     const std::string version = platform::native::ExtensionRegistry::descriptor(EXTENSION_ID).versionNumber;
     if (version.empty()) throw platform::native::ExtensionError("the descriptor of " + EXTENSION_ID + " declares no version");
