@@ -14,6 +14,8 @@
 #include "Main.h"
 #include "max/Max.h"
 #include "max/stub/MaxStub.h"
+#include "max/stub/MaxStubAdView.h"
+#include "max/stub/MaxStubBannerAdView.h"
 #include "max/stub/MaxStubVideoAdView.h"
 #include "platform/device_facts.h"
 #include "platform/net/server_setting.h"
@@ -123,7 +125,8 @@ class AdTest : public ::testing::Test {
   // A scene controller with the recording scenes, the failed scene among them, and a
   // first scene running.
   void startScenes() {
-    controller = std::make_shared<SceneController>(main.get(), ads, [](const SceneClass*, const SceneClass*) { return false; });
+    controller = std::make_shared<SceneController>(main.get(), ads,
+                                                   [this](const SceneClass*, const SceneClass*) { return interstitialDue; });
     main->sceneController = controller;
     for (const SceneClass* c : {&sctest::SceneA::sceneClass(), &sctest::SceneB::sceneClass(),
                                 &sctest::FailedScene::sceneClass()})
@@ -134,6 +137,19 @@ class AdTest : public ::testing::Test {
     for (int n = 0; n < 400 && !controller->getStartClass(); ++n) runtime->runFrames(1);
     ASSERT_EQ(controller->getStartClass(), &sctest::SceneA::sceneClass());
     runtime->runFrames(8);
+  }
+
+  // Runs frames until the controller has started the scene.
+  void changeTo(const SceneClass& cls) {
+    controller->toScene(cls);
+    for (int n = 0; n < 400 && controller->getStartClass() != &cls; ++n) runtime->runFrames(1);
+    ASSERT_EQ(controller->getStartClass(), &cls);
+    runtime->runFrames(8);
+  }
+
+  void advanceMs(double ms) {
+    const double until = runtime->clock().now() + ms;
+    while (runtime->clock().now() < until) runtime->step();
   }
 
   int linesWith(const std::string& part) const {
@@ -147,6 +163,7 @@ class AdTest : public ::testing::Test {
   AdManager* ads = nullptr;
   std::shared_ptr<SceneController> controller;
   AdStore store;
+  bool interstitialDue = false;  // the application's interstitial check, as the test sets it
   std::vector<std::string> interCalls;
   std::vector<std::string> lines;
   int sink = 0;

@@ -100,6 +100,7 @@ void StandInWebView::later(std::function<void(StandInWebView&)> step) {
 
 void StandInWebView::loadURL(const std::string& url) {
   if (disposed_) return;
+  ++loads_;
   const int serial = ++loadSerial_;
   platform::net::UrlParts parts;
   if (!platform::net::isAllowedUrl(url) || !platform::net::parseUrl(url, parts)) {

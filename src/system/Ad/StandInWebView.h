@@ -60,6 +60,8 @@ class StandInWebView : public platform::EventDispatcher {
   std::string linkTarget() const;
   platform::Sprite* panel() const { return panel_.get(); }
   std::string panelText() const { return caption_ ? caption_->text() : ""; }
+  // Loads asked for since creation.
+  int loads() const { return loads_; }
 
  private:
   StandInWebView() = default;
@@ -74,4 +76,5 @@ class StandInWebView : public platform::EventDispatcher {
   std::shared_ptr<platform::Sprite> panel_;
   std::shared_ptr<platform::TextField> caption_;
   int loadSerial_ = 0;
+  int loads_ = 0;
 };
