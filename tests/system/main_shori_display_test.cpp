@@ -153,7 +153,7 @@ TEST_F(ShoriTest, StartUpCreatesTheAdManagerAndEveryService) {
   EXPECT_TRUE(shori().share && shori().pushNotification && shori().notification && shori().analytics &&
               shori().firebase && shori().tenjin && shori().idfa && shori().ump && shori().optIn);
   EXPECT_TRUE(logged("[MyPushNotifications] initialize() @")) << "push is prepared (or says why not) at once";
-  EXPECT_FALSE(shori().optIn->optInCompleted) << "the chain waits for the first change away from the title";
+  EXPECT_TRUE(shori().optIn->optInCompleted) << "on the desktop the chain has no steps: it completes as it is made";
   shori().optIn->call();
   EXPECT_TRUE(logged("[MainShori] initAfterOptIn() @ オプトイン完了後の初期化処理"));
 }

@@ -225,6 +225,7 @@ class ShoriTest : public ::testing::Test {
     shori().firebase = std::make_unique<RecFirebase>();
     drainSound();
     calls().clear();
+    ads->setups.clear();  // the chain made above completes at once on the desktop
     store.flushes = 0;
   }
 
