@@ -150,8 +150,8 @@ bool SelectScene::build() {
   headerMC->y += saHeight;
   footerMC->y -= saHeight;
 
-  // The banner at the foot of the screen is not offered by this build's ad manager.
   if (main->adManager) {
+    main->adManager->showFooter();
     main->adManager->setHouchiOn(true);
     main->adManager->setChudanFukkiOn(true);
   }
@@ -419,7 +419,7 @@ void SelectScene::openadpop() {
 }
 
 void SelectScene::openReviewPop() {
-  if (main->adManager && main->adManager->isSinsaMode()) return;
+  if (main->adManager && !main->adManager->sinsaCheck()) return;
   if (!main->pro->getReviewTiming()) return;
   if (pageNo == PAGE_END && current().endAnmChu != 0) return;
   if (reviewPopFlg != 0) return;
@@ -524,8 +524,7 @@ void SelectScene::stageNameCheck() {
 void SelectScene::headerButton() {
   switch (btnFlg) {
     case BTN_SERIES:
-      // The house app wall needs the ad manager's web view, which this build lacks.
-      tessel::Log::logInfo(kClass, "headerButton() @ no house app wall on this device");
+      if (main->adManager) main->adManager->showJishaWall();
       break;
     case BTN_SOUND:
       changeSound();
@@ -562,10 +561,7 @@ void SelectScene::onPageDot(platform::MouseEvent& event) {
   if (main && main->myClickManager) pageJumpFlg = main->myClickManager->getKey(event);
 }
 
-void SelectScene::onPipo2App(platform::MouseEvent&) {
-  std::string domain = main ? main->domain : std::string();
-  SysUtil::openUrl("https://" + domain + "/qz-" + kSequelKey);
-}
+void SelectScene::onPipo2App(platform::MouseEvent&) { SysUtil::openUrl(SysUtil::storeRedirectUrl(kSequelKey)); }
 
 // ---- leaving ----
 

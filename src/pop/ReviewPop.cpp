@@ -36,12 +36,6 @@ void ReviewPop::registerButton(platform::MovieClip* step, const std::string& nam
         button.get(), [this, number](platform::MouseEvent&) { btnFlg = number; }, 0.9);
 }
 
-std::string ReviewPop::reviewUrl() {
-  Main* app = Main::getInstance();
-  return "https://" + (app ? app->domain : std::string()) +
-         "/api_v1/review.php?app_id=" + std::to_string(app ? app->appID : 0);
-}
-
 void ReviewPop::_open() {
   openCommon();
   if (main && main->soundMaster) main->soundMaster->playSE("SE_BUTTON");
@@ -81,7 +75,7 @@ bool ReviewPop::_loop() {
       putOff();
       break;
     case BTN_REVIEW:
-      SysUtil::openUrl(reviewUrl());
+      SysUtil::openReview();
       show(reviewMC_.get(), endMC_.get());
       SysUtil::sendEventUnique("ToReview");
       if (main && main->pro) main->pro->setReviewFlg(REVIEW_DONE);

@@ -31,9 +31,6 @@ class ReviewPop : public tessel::BasePop {
   bool _loop();
   void _remove() override;
 
-  // The store-review page on the maker's server.
-  static std::string reviewUrl();
-
   platform::MovieClip* questionStep() const { return questionMC_.get(); }
   platform::MovieClip* reviewStep() const { return reviewMC_.get(); }
   platform::MovieClip* endStep() const { return endMC_.get(); }

@@ -4,10 +4,9 @@
 #include "Main.h"
 #include "TitleScene.h"
 #include "lib/SoundMaster.h"
-#include "system/MainShori.h"
 #include "system/MyClickManager.h"
-#include "system/MyShare.h"
 #include "system/SceneController.h"
+#include "system/Utils/SysUtil.h"
 #include "tessel/core/Log.h"
 
 namespace {
@@ -46,10 +45,8 @@ TrophyPop::TrophyPop() : BasePop(CLASS_NAME, Timeline::OpenStopsOnly) {
 
 std::string TrophyPop::shareText() {
   Main* app = Main::getInstance();
-  std::string domain = app ? app->domain : std::string();
-  std::string scheme = app ? app->scheme : std::string("qz-pipo");
   std::string name = app ? app->appName : std::string("ピポロン");
-  return SHARE_SUBJECT + "\n" + "アプリ→https://" + domain + "/" + scheme + "\n#" + name;
+  return SHARE_SUBJECT + "\n" + "アプリ→" + SysUtil::storeRedirectUrl() + "\n#" + name;
 }
 
 platform::BitmapDataPtr TrophyPop::sharePicture() const {
@@ -77,7 +74,7 @@ bool TrophyPop::_loop() {
       break;
     case BTN_SHARE:
       if (shearSet_) shearSet_->visible = true;
-      if (main && main->mainShori && main->mainShori->share) main->mainShori->share->share(shareText(), sharePicture());
+      SysUtil::openShare(shareText(), sharePicture());
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "select_fixture.h"
+#include "system/AdManager.h"
 
 using namespace selecttest;
 
@@ -41,6 +42,8 @@ TEST_F(SelectArrivalTest, ANewSaveStartsOnPageOneWithTheFirstFrameSelected) {
   EXPECT_EQ(pro().bonas1RetryFood[1], 0);
   EXPECT_EQ(pro().bonas1RetryFood[2], 0);
   EXPECT_GT(soundCount("BGM_MAIN_instrument"), 0);
+  EXPECT_TRUE(main->adManager->isShownFooter()) << "the banner at the foot of the screen";
+  EXPECT_TRUE(main->adManager->getChudanFukkiOn());
   // Stages 1 to 5 are open; the rest are locked and shown grey.
   for (int slot = 1; slot <= 5; ++slot) EXPECT_TRUE(frame(1, slot).getIsTouch()) << "slot " << slot;
   EXPECT_FALSE(frame(2, 1).getIsTouch());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "select_fixture.h"
+#include "system/AdManager.h"
 
 using namespace selecttest;
 
@@ -134,8 +135,10 @@ TEST_F(SelectPageMoveTest, TheAlbumAndTheSequelButtons) {
   ASSERT_FALSE(SysUtil::openedUrls().empty());
   EXPECT_EQ(SysUtil::openedUrls().back(), "https://maker.example/qz-pipo2");
   tapButton(*header->getChildByName("seriesBtn"));
-  frames(1);
+  frames(2);
+  EXPECT_TRUE(main->adManager->isShownJishaWall()) << "the house app wall over the screen";
   EXPECT_FALSE(controller().isChanging());
+  main->adManager->closeJishaWall();
   tapButton(*header->getChildByName("stickerBtn"));
   frames(1);
   EXPECT_TRUE(controller().isChanging());

@@ -21,7 +21,7 @@ struct RecordingShare : MyShare {
     platform::BitmapDataPtr image;
   };
   std::vector<Shared> shared;
-  void share(const std::string& message, platform::BitmapDataPtr image, const std::string&) override {
+  void shareStrImage(const std::string& message, platform::BitmapDataPtr image, const std::string&) override {
     shared.push_back({message, image});
   }
 };
