@@ -1,0 +1,240 @@
+// The frame every puzzle stage is built on. It owns the order of the work in a frame
+// (tap latch, step switch, sound cues, step guard), the delay counter, the ending
+// sequence (wait, timed actions, black fade, result step with stickers), the item
+// drop table and the set-up helpers, so that a stage class only states its own rules:
+// its clips and areas, its steps, its endings and its sound table.
+//
+// A stage:
+//   class STAGE_OUDAN : public PuzzleStage {
+//    public:
+//     STAGE_OUDAN() : PuzzleStage("OUDAN", Style::early()) {}
+//     void _start() override;     // PuzzleStage::_start() first, set STEP_OP last
+//    protected:
+//     void onTap(int button) override;   // the tap switch
+//     void onGame() override;            // STEP_GAME watches
+//   };
+// Drops go through the table filled with onDrop(...); hitCheck is the frame's.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stage/STAGE_BASE.h"
+#include "stage/StageCues.h"
+#include "stage/StageEnding.h"
+
+class PuzzleStage : public STAGE_BASE {
+ public:
+  using Clip = std::shared_ptr<platform::MovieClip>;
+
+  // How a stage steps. The stages differ in three points, each an option here.
+  struct Style {
+    // Latch::BeforeSteps: the tap is acted on first, in any step (the step guard keeps
+    // the areas dead outside play). Latch::InGame: it is acted on only inside the
+    // STEP_GAME case, after the step switch began; a tap in another step is dropped.
+    enum class Latch { BeforeSteps, InGame };
+    // Guard::SwitchOff: outside STEP_GAME every guarded area loses touch, every frame.
+    // Guard::Hide: it is hidden instead. Guard::None: the stage guards itself.
+    enum class Guard { SwitchOff, Hide, None };
+    // Cues::AfterGuard: the cue table runs after the guard (not while paused).
+    // Cues::BeforeGuard: before it, so also while paused.
+    enum class Cues { AfterGuard, BeforeGuard };
+    // The order of the result step's calls.
+    //   StickersThenTag: side stickers, the ending's stickers, gotoResult.
+    //   SideTagOwn: side stickers, gotoResult, the ending's stickers.
+    //   TagThenStickers: gotoResult, side stickers, the ending's stickers.
+    enum class Result { StickersThenTag, SideTagOwn, TagThenStickers };
+
+    Latch latch = Latch::BeforeSteps;
+    Guard guard = Guard::SwitchOff;
+    Cues cues = Cues::AfterGuard;
+    Result result = Result::StickersThenTag;
+
+    // Stages 1 to 11: taps first, areas switched off, cues after the guard.
+    static Style early() { return {}; }
+    // Stages 12 to 29 (and 21 to 31 written that way): cues before the guard.
+    static Style A() { return {Latch::BeforeSteps, Guard::SwitchOff, Cues::BeforeGuard, Result::SideTagOwn}; }
+    // Style B: the step switch first, taps only in STEP_GAME, areas hidden.
+    static Style B() { return {Latch::InGame, Guard::Hide, Cues::AfterGuard, Result::TagThenStickers}; }
+    Style& with(Latch l) { latch = l; return *this; }
+    Style& with(Guard g) { guard = g; return *this; }
+    Style& with(Cues c) { cues = c; return *this; }
+    Style& with(Result r) { result = r; return *this; }
+  };
+
+  // When a tap area takes taps.
+  enum class Live {
+    FromStart,  // live from the first frame
+    FromPlay,   // off until the opening hands over to STEP_GAME (beginPlay)
+    Later,      // off until the stage switches it on (setLive)
+  };
+
+  // Binds to the art clip STAGE_<tag>.
+  explicit PuzzleStage(const std::string& tag, Style style = Style::early());
+  ~PuzzleStage() override;
+
+  // Base start, then empties the frame's tables. A stage calls it first.
+  void _start() override;
+  // The frame; a stage fills the hooks below instead of overriding it.
+  void play_loop() override;
+  // The drop table: the item's number from its tag, then its targets in order.
+  bool hitCheck(ItemMC& item) override;
+  // Base tear-down, every clip stopped again, the tables and areas forgotten.
+  void _remove() override;
+
+  const std::string& stageTag() const { return tag_; }
+  const Style& style() const { return style_; }
+  // The ending that runs (none before one starts).
+  const std::optional<StageEnding>& ending() const { return ending_; }
+  // 1 to n while a bad ending runs (its end tag's number), else 0.
+  int badFlg = 0;
+
+ protected:
+  // ---- hooks (all optional) ----
+  // The tap switch: the button number a handler latched, acted on once.
+  virtual void onTap(int /*button*/) {}
+  // Every frame before the step switch (checks that hold in every step).
+  virtual void beforeSteps() {}
+  // STEP_OP: the default hands over to play at once (beginPlay). A stage with an
+  // opening watches its clip here and calls beginPlay when it has played.
+  virtual void onOpening() { beginPlay(); }
+  // STEP_GAME: the stage's watches.
+  virtual void onGame() {}
+  // A step of the stage's own (9, 12, 13, 100, ...), each frame.
+  virtual void onOwnStep(int /*step*/) {}
+  // The result step; the default reports the stickers and the end tag in the style's
+  // order and sets STEP_END.
+  virtual void reportResult();
+  // Every frame after the guard and the tables (not while paused).
+  virtual void afterGuard() {}
+
+  // ---- clips ----
+  // The clip at a dotted path below the stage (an error line and a stand-in if missing).
+  Clip clip(const std::string& path) { return findClip(path); }
+  // Registers clips that play for the pause and starts them with all they hold.
+  void animate(std::initializer_list<Clip> clips);
+  // Registers clips for the pause without starting them.
+  void registerForPause(std::initializer_list<Clip> clips);
+  // SetMovieClip on each: registered, deaf, hidden, stopped with all they hold.
+  void prepare(std::initializer_list<Clip> clips);
+  // Every clip below root loses touch, except tap areas (names ending in "Atari" or
+  // beginning with "atari_") and the clips to spare; containers of areas pass touches on.
+  void picturesTapsOff(platform::DisplayObjectContainer* root, std::initializer_list<const platform::DisplayObject*> spare = {});
+  static void hide(std::initializer_list<Clip> clips);
+  static void show(std::initializer_list<Clip> clips);
+  // Stops each clip where it stands (its nested clips keep playing).
+  static void hold(std::initializer_list<Clip> clips);
+  // Shown and played from the frame (an ending clip from frame 1).
+  static void showAndPlay(const Clip& clip, int frame = 1);
+  static bool isAt(const Clip& clip, int frame) { return clip && clip->currentFrame() == frame; }
+  static bool isAtLast(const Clip& clip, int before = 0) {
+    return clip && clip->currentFrame() == clip->totalFrames() - before;
+  }
+
+  // ---- taps ----
+  // A tap area: its tap latches `button` into btnFlg. Guarded areas are switched off
+  // (or hidden) by the step guard outside STEP_GAME.
+  Clip tapArea(const Clip& area, int button, Live live = Live::FromStart, bool guarded = true);
+  // Switches an area on or off (style Hide: shows or hides it).
+  void setLive(const Clip& area, bool live);
+  bool isLive(const Clip& area) const;
+  // Ends this frame's work right after the tap switch.
+  void endFrameNow() { frameEnded_ = true; }
+
+  // ---- steps ----
+  // The opening is over: areas kept for play switched on, STEP_GAME.
+  void beginPlay();
+  bool isRetry() const;
+  bool isTutorial() const;
+
+  // ---- the delay counter (dlyFrame, dlyTime against Main::fps) ----
+  // Counts one frame; true on the frame on which dlyTime reaches `seconds`, and the
+  // counters are set back to 0.
+  bool waitSeconds(int seconds);
+  // Counts one frame without testing.
+  void countFrame();
+  int fps() const;
+
+  // ---- endings ----
+  // Starts an ending: STEP_CLEAR or STEP_BAD by its tag, badFlg by its number, the
+  // fade picture ready at alpha 0. The clips are the caller's (shown before this).
+  void beginEnding(const StageEnding& ending);
+  // A sticker earned along the way: reported with every ending from now on.
+  void earnSticker(int k);
+  // A fade outside an ending (a change of scene during play).
+  void startFade(const StageFade& fade);
+
+  // ---- items ----
+  // Drop targets of item n, tested in the order they were added: the drop point in
+  // the area's bounds (shown or not), _step STEP_GAME, `when` (if any); the first
+  // target that passes runs `effect` and uses the item up.
+  void onDrop(int item, const Clip& area, std::function<void()> effect, std::function<bool()> when = nullptr);
+  // The item's number when its tag is one of this stage's, else 0.
+  int itemNumber(const ItemMC& item) const;
+  // The drop point lies in the area's bounds and the stage is in STEP_GAME.
+  bool dropHits(const ItemMC& item, const platform::DisplayObject& area) const;
+  // A start item: into the box without the item-get popup (call in _start).
+  void startItem(int n) { getItemNo = n; }
+
+  // ---- tiles ----
+  static constexpr double TILE_WIDTH = 640;
+  static constexpr double TILE_HEIGHT = 1420;
+  // The tile shown, 1 to 3, from the stage's position; 0 while a scroll runs.
+  int tileShown(bool vertical = false) const;
+
+  // ---- sound ----
+  void setSoundCues(const std::vector<SoundCue>& cues);
+  void setWatches(const std::vector<FrameWatch>& watches);
+  void playSE(const std::string& name) const;
+  void stopSE(const std::string& name) const;
+  // Music at start.
+  enum class Music {
+    Keep,                   // whatever plays goes on
+    MainOnNext,             // "BGM_MAIN_instrument" when entered by the next button
+    Handshake,              // the change-music flag 1: the main track again, flag 0
+    OwnRestarted,           // own track from its start unless a retry with flag 0
+    OwnRestartedUnlessRetry,// own track from its start unless a retry (flag not read)
+    OwnKept,                // own track, kept running if it already plays
+  };
+  void startMusic(Music rule, const std::string& track = "");
+  // Replaces the stage's track during play; the next start restores it.
+  void changeMusic(const std::string& track);
+
+ private:
+  struct Area {
+    Clip clip;
+    int button = 0;
+    bool guarded = true;
+    Live live = Live::FromStart;
+  };
+  struct Drop {
+    int item = 0;
+    Clip area;
+    std::function<void()> effect;
+    std::function<bool()> when;
+  };
+
+  void stepSwitch();
+  void stepEnding();
+  void stepFadeIn();
+  void stepFadeOut();
+  void runTables();
+  void guard();
+  int resultStep() const;
+
+  std::string tag_;
+  Style style_;
+  std::vector<Area> areas_;
+  std::vector<Drop> drops_;
+  StageCueTable table_;
+  std::optional<StageEnding> ending_;
+  std::vector<bool> timedDone_;
+  std::optional<StageFade> fade_;
+  std::vector<int> sideStickers_;
+  bool frameEnded_ = false;
+  int tap_ = 0;
+};
