@@ -24,3 +24,4 @@ void StageList::registerAll() {
 }
 
 // ---- the stages ----
+PIPO_STAGE(STAGE_OUDAN)
