@@ -330,10 +330,21 @@ void AdManager::closeAllAdsAndJisha() {
   closeRectan();
 }
 
+// A wait under way goes on with the new overlay.
 void AdManager::setVideoLoadingPop(std::shared_ptr<tessel::BaseVideoLoading> overlay) {
+  const bool waiting = rewardPollId_ != 0;
   if (videoLoadingPop_) {
+    if (waiting) videoLoadingPop_->removeEventListener(platform::Event::ENTER_FRAME, rewardPollId_);
+    videoLoadingPop_->close();
     if (auto* owner = videoLoadingPop_->parent(); owner && owner == main) owner->removeChild(videoLoadingPop_.get());
   }
+  rewardPollId_ = 0;
   videoLoadingPop_ = std::move(overlay);
-  if (videoLoadingPop_ && main) main->addChild(videoLoadingPop_);
+  if (!videoLoadingPop_) return;
+  if (main) main->addChild(videoLoadingPop_);
+  if (waiting) {
+    videoLoadingPop_->show();
+    rewardPollId_ = videoLoadingPop_->addEventListener(platform::Event::ENTER_FRAME,
+                                                       [this](platform::Event&) { pollRewarded(); });
+  }
 }

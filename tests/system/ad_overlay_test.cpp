@@ -73,11 +73,15 @@ TEST_F(AdTest, AnyLanguageButJapaneseShowsTheEnglishPanel) {
 }
 
 TEST_F(AdTest, AnOverlayPutInPlaceOfTheOldOneTakesItsPlaceOnTheApplicationObject) {
-  auto* old = ads->videoLoadingPop();
+  auto old = ads->videoLoadingPop()->self();
+  ads->playRewardedAd("StageHint", [](const std::string&) {});  // a wait under way
   auto replacement = std::make_shared<tessel::DefaultVideoLoading>("en");
   ads->setVideoLoadingPop(replacement);
   EXPECT_EQ(old->parent(), nullptr);
+  EXPECT_FALSE(old->visible);
   EXPECT_EQ(replacement->parent(), main.get());
+  EXPECT_TRUE(replacement->visible) << "the wait goes on with the new overlay";
+  EXPECT_TRUE(ads->isWaitingForRewardedAd());
 }
 
 }  // namespace
