@@ -25,3 +25,4 @@ void StageList::registerAll() {
 
 // ---- the stages ----
 PIPO_STAGE(STAGE_OUDAN)
+PIPO_STAGE(STAGE_SKETCH)
