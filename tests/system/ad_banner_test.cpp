@@ -68,6 +68,7 @@ TEST_F(BannerTest, HidingAllAdsKeepsWhatWasAskedForAndShowingThemAgainRestoresIt
 }
 
 TEST_F(BannerTest, TheGameSuspendedHidesTheAdsAndItsResumeShowsThemAgain) {
+  ads->setChudanFukkiOn(false);  // no resume interstitial in front of the banner
   ads->showFooter();
   runtime->postInput(platform::Runtime::InputKind::Deactivate);
   runtime->step();
