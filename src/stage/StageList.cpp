@@ -24,5 +24,7 @@ void StageList::registerAll() {
 }
 
 // ---- the stages ----
+PIPO_STAGE(STAGE_TENKOUSEI)
 PIPO_STAGE(STAGE_OUDAN)
 PIPO_STAGE(STAGE_SKETCH)
+PIPO_STAGE(STAGE_EGG)
