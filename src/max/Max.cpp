@@ -56,6 +56,7 @@ std::string Max::extensionVersion() {
     return version;
   } catch (const std::exception& e) {
     trace("<ERROR> getExtensionVersion() @ " + platform::native::ExtensionError::NAME + ": " + e.what());
+    trace("<ERROR> getExtensionVersion() @ at Max.extensionVersion <- ExtensionRegistry.descriptor(" + EXTENSION_ID + ")");
     return "ERROR";
   }
 }
