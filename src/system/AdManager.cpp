@@ -229,6 +229,12 @@ void AdManager::dropJishaWall() {
 // ---- inter-ad clip ----
 
 void AdManager::useInterAdMC(InterAdCallback interAdStartCallback, InterAdCallback interAdEndCallback) {
+  // A clip made before goes, so that only one watches for an idle player.
+  if (interAdMC_) {
+    interAdMC_->close();
+    interAdMC_->setHouchi(false);
+    if (auto* owner = interAdMC_->parent()) owner->removeChild(interAdMC_.get());
+  }
   interAdMC_ = InterAdMC::create();
   interAdMC_->setChudanFukki(chudanFukkiOn_);
   interAdStartCallback_ = std::move(interAdStartCallback);
