@@ -1,6 +1,7 @@
 #include "stage/STAGE_IMAGE.h"
 
 #include "Main.h"
+#include "stage/PlainEnding.h"
 #include "stage/StageRegistry.h"
 #include "system/MyClickManager.h"
 #include "tessel/utility/McUtil.h"
@@ -155,7 +156,7 @@ void STAGE_IMAGE::onTap(int button) {
       hide({tomoNor, tomo2Nor});
       showAndPlay(tomoBad2);
       showAndPlay(tomo2Bad2);
-      beginEnding({"BAD2", {2}, 5});
+      beginEnding(plainEnding("BAD2", 2, 5));
       break;
     default: break;
   }
@@ -180,7 +181,7 @@ void STAGE_IMAGE::tapPipo() {
   showAndPlay(pipoBad1);
   showAndPlay(tomoBad1);
   showAndPlay(tomo2Bad1);
-  beginEnding({"BAD1", {1}, 7});
+  beginEnding(plainEnding("BAD1", 1, 7));
 }
 
 void STAGE_IMAGE::openZoom() {
@@ -240,7 +241,7 @@ void STAGE_IMAGE::giveTulip() {
   showAndPlay(tomoClear);
   showAndPlay(tomo2Clear);
   chouClear->gotoAndPlay(1);  // it shows itself when it flies in
-  beginEnding({"CLEAR1", {4}, 10});
+  beginEnding(plainEnding("CLEAR1", 4, 10));
 }
 
 void STAGE_IMAGE::giveCandy() {
@@ -251,7 +252,7 @@ void STAGE_IMAGE::giveCandy() {
   showAndPlay(tomoBad3);
   showAndPlay(tomo2Bad3);
   ariBad3->gotoAndPlay(1);  // it shows itself from its second frame
-  beginEnding({"BAD3", {3}, 7});
+  beginEnding(plainEnding("BAD3", 3, 7));
 }
 
 void STAGE_IMAGE::hideIdleFigures() { hide({pipoNor, tomoNor, tomo2Nor}); }
