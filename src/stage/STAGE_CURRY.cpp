@@ -152,13 +152,17 @@ void STAGE_CURRY::takeScrap() {
   getKirehasiFlg = 1;
 }
 
+// Both watches also hold one frame late, when a popup opened on the very frame.
 void STAGE_CURRY::onGame() {
   // Doing nothing: one second before the plate is empty the meal is over for good.
-  if (isAt(pipoNormal, tablewarePip->totalFrames() - DEADLINE_BEFORE_END)) {
+  if (pipoNormal->currentFrame() >= tablewarePip->totalFrames() - DEADLINE_BEFORE_END) {
     badFlg1 = 1;
     beginEnding(afterThePlate("BAD1", 1, [this] { bad1Scene(); }));
   }
-  if (isAtLast(chair, 1)) setLive(scissorsAtari, true);
+  if (chairPulled == 0 && chair->currentFrame() >= chair->totalFrames() - 1) {
+    chairPulled = 1;
+    setLive(scissorsAtari, true);
+  }
 }
 
 void STAGE_CURRY::afterGuard() {

@@ -35,6 +35,7 @@ class STAGE_CURRY : public PuzzleStage {
   int getKirehasiFlg = 0;
   int badFlg1 = 0, badFlg2 = 0, badFlg3 = 0;
   int dlyFlg = 0;          // the plate has emptied and the ending's scene runs
+  int chairPulled = 0;     // the chair has uncovered the scissors
 
  protected:
   void onTap(int button) override;
