@@ -13,8 +13,10 @@ void STAGE_IMAGE::_start() {
   animate({pipoNor, tomoNor, tomo2Nor, imagePipo});
   prepare({pipoScoop, pipoClear, pipoBad1, pipoBad3, tomoClear, tomoBad1, tomoBad2, tomoBad3, tomo2Clear, tomo2Bad1,
            tomo2Bad2, tomo2Bad3, chouClear, ariBad3, tulipAfter, ariAfter});
-  // The window and the close-up rest on frame 1 (their own scripts stop them there).
+  // The window and the close-up rest on frame 1. Stopped here, not only by their own
+  // frame-1 scripts, which run after a cut-in's pause has noted them as playing.
   registerForPause({window, zoom});
+  hold({window, zoom, chou, tulipPink, tulipWhite, tulipYellow});
   picturesTapsOff(this);
   scoop->gotoAndStop(2);  // half buried
   hide({tulipPink, tulipWhite, tulipYellow});
