@@ -169,7 +169,7 @@ void STAGE_EGG::setUpSounds() {
     cues.push_back({numbered("mainMC.pipoBad2_#", k), 20, "SE_KOKEE"});
     cues.push_back({numbered("mainMC.pipoBad2_#", k), 34, "SE_BASABASA"});
   }
-  setSoundCues(cues);
+  setSoundCues(cueGate.gated(cues));
   // He takes the egg out from under the hen.
   setWatches({{"mainMC.pipoClear", 7, [this] { hide({eggNor}); }}});
 }
@@ -258,6 +258,8 @@ void STAGE_EGG::giveFirstItem() {
 }
 
 // ---- the rabbits ----
+
+void STAGE_EGG::beforeSteps() { cueGate.count(isPaused()); }
 
 void STAGE_EGG::onGame() {
   if (isAtLast(rabbit_grayGO, 1)) {

@@ -3,6 +3,7 @@
 #include "Main.h"
 #include "lib/Pro.h"
 #include "lib/SoundMaster.h"
+#include "stage/PlainEnding.h"
 #include "stage/StageRegistry.h"
 #include "tessel/utility/McUtil.h"
 
@@ -32,15 +33,6 @@ constexpr int BAD2_SHORT_FROM = 23;
 constexpr int CLIMB_GUARD_FRAMES = 6;
 
 constexpr const char* OWN_TRACK = "BGM_GHOST_1";
-
-// An ending that waits its seconds and awards one sticker.
-StageEnding timed(const char* endTag, int sticker, int seconds) {
-  StageEnding e;
-  e.endTag = endTag;
-  e.stickers = {sticker};
-  e.seconds = seconds;
-  return e;
-}
 
 }  // namespace
 
@@ -135,7 +127,7 @@ void STAGE_GHOST::setUpAreas() {
 }
 
 void STAGE_GHOST::setUpSounds() {
-  setSoundCues({
+  setSoundCues(cueGate.gated({
       {"pipoClear", 69, "SE_KIRARIN"},
       {"pipoBad2", 25, "SE_GASAGASA"},
       {"pipoBad2", 103, "SE_GASI"},
@@ -144,7 +136,7 @@ void STAGE_GHOST::setUpSounds() {
       {"fusumaON.dollBad3", 6, "SE_OKU"},
       {"pipoBad3", 7, "SE_SUTON"},
       {"fusumaON.ladderTap", 7, "SE_GARAGARA"},
-  });
+  }));
 }
 
 // ---- taps ----
@@ -156,7 +148,7 @@ void STAGE_GHOST::onTap(int button) {
       playSE("SE_GYUGYU");
       hide({pipoNor, sadakoNor, sadakoSummer});
       showAndPlay(pipoBad1);
-      beginEnding(timed("BAD1", 1, 3));
+      beginEnding(plainEnding("BAD1", 1, 3));
       break;
     case TAP_LIGHT_SWITCH: switchLight(); break;
     case TAP_REMOTE: pressRemote(); break;
@@ -255,7 +247,7 @@ void STAGE_GHOST::pressRemote() {
   showAndPlay(tvRepairTap2);
   showAndPlay(pipoClear);
   showAndPlay(sadakoClear);
-  beginEnding(timed("CLEAR1", 4, 7));
+  beginEnding(plainEnding("CLEAR1", 4, 7));
 }
 
 void STAGE_GHOST::startClimbGuard() {
@@ -281,12 +273,13 @@ void STAGE_GHOST::giveHairpin(bool toGhost) {
   showAndPlay(tv, from);
   pipoBad2->gotoAndPlay(from);
   bad2CutVerFlg = toGhost ? 1 : 0;
-  beginEnding(timed("BAD2", 2, toGhost ? 6 : 7));
+  beginEnding(plainEnding("BAD2", 2, toGhost ? 6 : 7));
 }
 
 // ---- every frame ----
 
 void STAGE_GHOST::beforeSteps() {
+  cueGate.count(isPaused());
   if (rendabousiFlg == 1 && ++rendabousiCnt >= CLIMB_GUARD_FRAMES) {
     rendabousiFlg = 0;
     rendabousiCnt = 0;
@@ -310,7 +303,7 @@ void STAGE_GHOST::ownMusicBack() {
 
 // The doll turns; then the protagonist is cursed, with a track of its own in between.
 StageEnding STAGE_GHOST::bad3Ending() {
-  StageEnding e = timed("BAD3", 3, 13);
+  StageEnding e = plainEnding("BAD3", 3, 13);
   e.eachFrame = [this] {
     if (isAtLast(dollBad3, 1)) {
       hide({pipoNor});

@@ -5,6 +5,7 @@
 // sends her home. The room is the lower of two stacked tiles, the roof the upper.
 #pragma once
 
+#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_GHOST : public PuzzleStage {
@@ -53,4 +54,6 @@ class STAGE_GHOST : public PuzzleStage {
   // A ladder tap starts a guard of five frames against a second move at once.
   int rendabousiFlg = 0;
   int rendabousiCnt = 0;
+  // A clip held on a cue frame by a pause sounds once, not on every paused frame.
+  PausedCueGate cueGate;
 };

@@ -110,6 +110,21 @@ TEST_F(EggTest, TheMenuOpenedOnTheWatchedFrameDoesNotLoseTheSpottedRabbit) {
   untilShown("rabbitsEnd");
 }
 
+TEST_F(EggTest, AClipPausedOnItsCueFrameSoundsOnceForTheWholePause) {
+  toTileOne();
+  tapObject(clip("rabbit_grayAtari"));
+  platform::MovieClip& walk = clip("rabbit_grayGO");
+  for (int n = 0; n < 60 && walk.currentFrame() < 29; ++n) frames(1);
+  ASSERT_EQ(walk.currentFrame(), 29);
+  soundsSince();
+  tapObject(*scene().header().menuButton());
+  ASSERT_TRUE(stage().isPaused());
+  ASSERT_EQ(walk.currentFrame(), 32) << "held on its hop";
+  frames(24);
+  std::vector<std::string> heard = soundsSince();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "SE_PYO"), 1);
+}
+
 TEST_F(EggTest, WhileTheSpottedRabbitRunsHensAndTheProtagonistTakeNothing) {
   tapObject(sceneObject("leftBtn"));
   for (int n = 0; n < 30 && stage().x != 0; ++n) frames(1);
