@@ -1,5 +1,6 @@
 #include "stage/STAGE_WANKO.h"
 
+#include "stage/PlainEnding.h"
 #include "stage/StageRegistry.h"
 #include "tessel/utility/McUtil.h"
 
@@ -129,7 +130,7 @@ void STAGE_WANKO::dinersTapped() {
   }
   showAndPlay(pipoBad1);
   showAndPlay(tomoBad1);
-  beginEnding({"BAD1", {1}, 9});
+  beginEnding(plainEnding("BAD1", 1, 9));
 }
 
 // The dish goes down only on the bare floor beside the table: the cloth must be off.
@@ -147,7 +148,7 @@ void STAGE_WANKO::tabascoOnDiners() {
   hide({pipoNor, pipo_clothOP, tomoNor});
   showAndPlay(pipoBad2);
   showAndPlay(tomoBad2);
-  beginEnding({"BAD2", {2}, 7});
+  beginEnding(plainEnding("BAD2", 2, 7));
 }
 
 void STAGE_WANKO::onGame() {
@@ -156,7 +157,7 @@ void STAGE_WANKO::onGame() {
 
 // Eight seconds of the meal, then through black to the after-scene with applause.
 StageEnding STAGE_WANKO::clearEnding() {
-  StageEnding e{"CLEAR1", {3}, 8};
+  StageEnding e = plainEnding("CLEAR1", 3, 8);
   StageFade fade;
   fade.picture = fadeMC;
   fade.inStep = 0.02;
