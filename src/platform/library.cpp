@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -140,6 +141,25 @@ Library& Library::global() {
   return library;
 }
 
+namespace {
+
+// A folder's files as they stood when it was parsed: name, size and modification time.
+using FolderStamp = std::vector<std::tuple<std::string, std::uintmax_t, long long>>;
+
+struct ParsedFolder {
+  FolderStamp stamp;
+  std::vector<ClipSymbol> symbols;
+};
+
+// The game's art is read by every test that starts the game; parsing it once per
+// process and copying the definitions afterwards keeps that cheap.
+std::map<std::string, ParsedFolder>& parsedFolders() {
+  static std::map<std::string, ParsedFolder> folders;
+  return folders;
+}
+
+}  // namespace
+
 void Library::loadFolder(const std::string& folder) {
   namespace fs = std::filesystem;
   std::vector<fs::path> files;
@@ -148,7 +168,25 @@ void Library::loadFolder(const std::string& folder) {
     if (entry.path().extension() == ".json") files.push_back(entry.path());
   if (ec) throw ManifestError(folder + ": cannot read the art folder (" + ec.message() + ")");
   std::sort(files.begin(), files.end());
+  FolderStamp stamp;
+  for (auto& f : files) {
+    auto size = fs::file_size(f, ec);
+    auto time = fs::last_write_time(f, ec).time_since_epoch().count();
+    stamp.emplace_back(f.string(), size, static_cast<long long>(time));
+  }
   std::vector<ClipSymbol*> added;
+  auto cached = parsedFolders().find(folder);
+  if (cached != parsedFolders().end() && cached->second.stamp == stamp) {
+    for (const ClipSymbol& def : cached->second.symbols) {
+      if (symbols_.count(def.className))
+        fail(def.sourceFile, def.className, "defined twice (also in " + symbols_[def.className]->sourceFile + ")");
+      auto sym = std::make_unique<ClipSymbol>(def);
+      added.push_back(sym.get());
+      symbols_[def.className] = std::move(sym);
+    }
+    resolve(added);
+    return;
+  }
   for (auto& f : files) {
     std::ifstream in(f, std::ios::binary);
     std::stringstream text;
@@ -157,6 +195,9 @@ void Library::loadFolder(const std::string& folder) {
     parse(text.str(), f.string(), added);
   }
   resolve(added);
+  ParsedFolder parsed{stamp, {}};
+  for (ClipSymbol* sym : added) parsed.symbols.push_back(*sym);
+  parsedFolders()[folder] = std::move(parsed);
 }
 
 void Library::loadText(const std::string& jsonText, const std::string& sourceName) {
