@@ -4,6 +4,7 @@
 #include "lib/SoundMaster.h"
 #include "mc/ItemMC.h"
 #include "platform/library.h"
+#include "platform/runtime.h"
 #include "system/MyClickManager.h"
 #include "tessel/core/Log.h"
 #include "tessel/utility/McUtil.h"
@@ -56,6 +57,10 @@ void STAGE_BASE::pushAnimMC(const std::shared_ptr<platform::MovieClip>& clip) {
 
 void STAGE_BASE::mcAllStop() {
   if (allStopFlg == 1) return;
+  // The scene pauses a new stage for its cut-in in the same turn as its _start, before
+  // the frame-1 scripts of the stage's clips have run: let them run now, so a panel that
+  // stops itself on frame 1 is seen resting, not playing, and the resume does not open it.
+  platform::Runtime::current().runPendingFrameScripts();
   if (main && main->soundMaster) main->soundMaster->chudanSEAll();
   allStopFlg = 1;
   MOVE_ANIM_MC_ARR.clear();

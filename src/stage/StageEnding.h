@@ -48,8 +48,8 @@ struct StageEnding {
   // The wait ends when this holds instead of after `seconds`; the counters keep their
   // count, so a fade that follows may find its hold already over.
   std::function<bool()> until = nullptr;
-  std::vector<TimedAction> at;
-  std::optional<StageFade> fade;
+  std::vector<TimedAction> at = {};
+  std::optional<StageFade> fade = std::nullopt;
   // Runs every frame of the wait, after the count (watches on the ending's clips).
   std::function<void()> eachFrame = nullptr;
 
