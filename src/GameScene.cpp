@@ -184,7 +184,8 @@ void GameScene::_start() {
     _step = STEP_IN;
   }
 
-  // 22. The banner: the ad manager of this build shows none (the result popup hides it).
+  // 22. The banner, except on the first run.
+  if (!firstRun && main && main->adManager) main->adManager->showFooter();
 
   // 23.
   sendStageStartEvent(stgNo, pro.isCleared(stgNo));
