@@ -32,6 +32,7 @@ void STAGE_COOK2::_start() {
   registerForPause({pipoClear, pipoBad1, pipoBad1_2, pipoBad2, pipoBad3, heroineClear, heroineBad1, heroineBad1_2,
                     heroineBad2, heroineBad3, trayClearBad1_2, trayBad12, reizoukoClearBad1_2, reizoukoBad12});
   picturesTapsOff(this);
+  // The ending clips start with their chocolate pieces, whose drawings hold them on their look.
   animate({pipoClear, pipoBad1, pipoBad1_2, pipoBad2, pipoBad3, heroineClear, heroineBad1, heroineBad1_2, heroineBad2,
            heroineBad3, trayClearBad1_2, trayBad12, reizoukoClearBad1_2, reizoukoBad12});
   hide({bad3MC, pipoClear, pipoBad1, pipoBad1_2, pipoBad2, pipoBad3, heroineClear, heroineBad1, heroineBad1_2,
@@ -39,9 +40,6 @@ void STAGE_COOK2::_start() {
   fadeMC->alpha = 0;
   hold({pipoClear, pipoBad1, pipoBad1_2, pipoBad2, pipoBad3, heroineClear, heroineBad1, heroineBad1_2, heroineBad2,
         heroineBad3, trayClearBad1_2, trayBad12, reizoukoClearBad1_2, reizoukoBad12, chocoBtn_on});
-  // The pieces were started with their clips; held now on the usual look, the cut-in's
-  // pause (which comes before their own stop) cannot walk them on at its resume.
-  chocoType(LOOK_USUAL);
   setAreas();
   setDrops();
   setCues();

@@ -111,9 +111,6 @@ void STAGE_DELIVER::prepareClips() {
     for (const Clip& c : *list) hide({c});
   }
   hide({elevatorClear});
-  // Started with the zoom, the close-up's content would still count as playing when the
-  // cut-in pauses the stage (its own stop comes later) and walk on at the resume.
-  zoom_->gotoAndStop(1);
   hold({clearMC});
   hide({clearMC, fadeMC});
   fadeMC->alpha = 0;
