@@ -71,8 +71,10 @@ void STAGE_TANPURE::_start() {
   hide({pipoClear, tomoClear, minitomoClear, heroineClear, minihanabiClear, pipoBad1, tomoBad1, heroineBad1, juiceBad1,
         pipoBad2, tomoBad2, heroineBad2, pipoBad3, pipoBad3_hand, tomoBad3, heroineBad3, cakeBad3, balloonL_break,
         balloonR_break, minitomoMatch, clearMC, fadeMC});
-  // The balloons and the close-up come to rest on their first frame by themselves.
-  hold({pipoClear, tomoClear, minitomoClear, heroineClear, minihanabiClear, pipoBad1, tomoBad1, heroineBad1, juiceBad1,
+  // The balloons hang still on their first frame (a pause for the cut-in right after
+  // this must not find them playing and set them swaying at its end); the close-up
+  // rests on its first frame by itself.
+  hold({balloonL_tap, balloonR_tap, pipoClear, tomoClear, minitomoClear, heroineClear, minihanabiClear, pipoBad1, tomoBad1, heroineBad1, juiceBad1,
         pipoBad2, tomoBad2, heroineBad2, pipoBad3, pipoBad3_hand, tomoBad3, heroineBad3, cakeBad3, balloonL_break,
         balloonR_break, cracker, pushpin, minitomoMatch, hanabi, hanabi2, clearChara, clearChara2});
   fadeMC->alpha = 0;

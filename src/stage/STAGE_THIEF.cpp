@@ -98,6 +98,9 @@ void STAGE_THIEF::_start() {
         pipoBad3_1, pipoBad3_2, doroBad3_1, doroBad3_2, doroBad3_3, mamaBad3, tellBad3, madoBad3, fukidasiBad3,
         cushion, pipoNotice, doroNotice, doroNawanasi, clearAfterMC_1, clearAfterMC_2});
   curtainRight->gotoAndStop(curtainRight->totalFrames());
+  // The UFO waits as a toy on the floor until it takes off: held here, so that the
+  // pause for the cut-in right after this does not find it playing and start it.
+  hold({ufoFly});
 
   tapArea(pipoAtari, BTN_PIPO);
   tapArea(doroAtari, BTN_DORO);
