@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "asset_dir.h"
 
 #include <memory>
 #include <string>

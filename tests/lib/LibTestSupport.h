@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include "asset_dir.h"
 #include <fstream>
 #include <sstream>
 #include <string>

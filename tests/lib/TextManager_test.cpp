@@ -1,4 +1,5 @@
 #include "lib/TextManager.h"
+#include "asset_dir.h"
 
 #include <gtest/gtest.h>
 

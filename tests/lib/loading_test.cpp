@@ -1,6 +1,7 @@
 // The loading curtain's frame protocol on its real art: closing 2 to 10, held on 11,
 // opening to 18 where it leaves the screen and reports, and the animation picked on 9.
 #include "lib/Loading.h"
+#include "asset_dir.h"
 
 #include <gtest/gtest.h>
 

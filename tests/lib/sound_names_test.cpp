@@ -1,6 +1,7 @@
 // Every sound name written in the game's sources is registered, and in the table its
 // call uses: a stage that asks for a name the registry lacks would play nothing.
 #include <gtest/gtest.h>
+#include "asset_dir.h"
 
 #include <filesystem>
 #include <fstream>

@@ -5,6 +5,7 @@
 // The files are read here with a plain line and tab split, independent of the
 // game's own reader, so a fault in the reader cannot hide a fault in a file.
 #include <gtest/gtest.h>
+#include "asset_dir.h"
 
 #include <algorithm>
 #include <fstream>

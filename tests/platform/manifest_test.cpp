@@ -1,5 +1,6 @@
 // The art manifest refuses entries that would break the clips at run time.
 #include <gtest/gtest.h>
+#include "asset_dir.h"
 
 #include <string>
 

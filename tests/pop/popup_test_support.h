@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "asset_dir.h"
 
 #include <fstream>
 #include <functional>

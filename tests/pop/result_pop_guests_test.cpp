@@ -2,6 +2,7 @@
 // and the whole art: both are made by class name, open over the result and bring
 // the rectangle ad back when they close.
 #include "pop/LineAtPop.h"
+#include "asset_dir.h"
 #include "pop/StickerPop.h"
 #include "result_test_support.h"
 

@@ -2,6 +2,7 @@
 // that opens the three bonus games, the finale's wait to the frame, a replay of the
 // cleared stage, and the music kept on a retry.
 #include "stage/STAGE_PIPO.h"
+#include "asset_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Stage classes by name, and the list that links each stage class into the game.
 #include "stage/StageRegistry.h"
+#include "asset_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // while one is out.
 #ifdef PIPO_HAVE_HTTPLIB
 #include <cmath>
+#include "asset_dir.h"
 #include <fstream>
 #include <sstream>
 

@@ -1,4 +1,5 @@
 #include "platform/backend/app_host.h"
+#include "asset_dir.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,6 +1,7 @@
 // Tap effects: one effect a frame at the latest tap, the pool of 30, and the layers
 // that hold effects back.
 #include "lib/TapEffect/TapEffectManager.h"
+#include "asset_dir.h"
 
 #include <gtest/gtest.h>
 
