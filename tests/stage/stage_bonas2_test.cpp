@@ -1,0 +1,286 @@
+// Stage 36, the cave run, in the running game: the course by level, the counter's
+// rounding, skids, bats and rocks with the lives they cost, the levels' lives, the
+// retry, a prize owned before, the goal with its score, and the cues in a pause.
+#include "stage/STAGE_BONAS2.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/text/text_field.h"
+#include "stage/stage_play_support.h"
+
+namespace {
+
+constexpr int kStage = STAGE_BONAS2::STAGE_NO;
+
+class Bonas2Test : public StagePlayTest<STAGE_BONAS2> {
+ protected:
+  Bonas2Test() : StagePlayTest(kStage, "BONAS2", "") {}
+
+  void atLevel(int level) {
+    pro().setStageSelectNo(kStage);
+    pro().SetBonasLevel(level);
+  }
+  // Through the cut-in, the opening and the description to the first frame of the run.
+  void startRun() {
+    enter(kStage);
+    untilPlay();
+    for (int n = 0; n < 600 && !in("startAtari").visible; ++n) frames(1);
+    ASSERT_TRUE(in("startAtari").visible) << "the description waits for the start tap";
+    tapArea("startAtari");
+    untilStep(STAGE_BASE::STEP_GAME, 200);
+  }
+  // Runs on, taking whatever comes, until the run position reaches runX with no pose.
+  void runTo(double runX, int limit = 3000) {
+    for (int n = 0; n < limit && (stage().x < runX || stage().damage != 0); ++n) frames(1);
+    ASSERT_GE(stage().x, runX);
+  }
+  // A press on a button area; the stage acts on it two frames on.
+  void pressOn(const std::string& area) {
+    platform::Rect r = in(area).getBounds(nullptr);
+    press(r.x + r.width / 2, r.y + r.height / 2);
+    frames(2);
+    release(r.x + r.width / 2, r.y + r.height / 2);
+  }
+  const STAGE_BONAS2::Gimmick& gimmickAt(int cell) {
+    for (auto& g : stage().gimmicks())
+      if (g.cell == cell) return g;
+    throw std::runtime_error("no hazard at cell " + std::to_string(cell));
+  }
+  int count(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
+  }
+};
+
+}  // namespace
+
+TEST(Bonas2Course, HardOnlyCellsComeOnlyOnHardAndUnknownCodesAreEmpty) {
+  const std::vector<int> file = {0, 1, 2, 3, 10, 20, 30, 4, -1, 99};
+  struct Case {
+    int level;
+    std::vector<int> course;
+  } cases[] = {
+      {1, {0, 1, 2, 3, 0, 0, 0, 0, 0, 0}},
+      {2, {0, 1, 2, 3, 0, 0, 0, 0, 0, 0}},
+      {3, {0, 1, 2, 3, 1, 2, 3, 0, 0, 0}},
+  };
+  for (auto& c : cases) EXPECT_EQ(STAGE_BONAS2::courseForLevel(file, c.level), c.course) << "level " << c.level;
+}
+
+TEST(Bonas2Course, ThePercentRunIsCutDownNotRounded) {
+  struct Case {
+    double runX;
+    int percent;
+  } cases[] = {{0, 0}, {-640, 0}, {69, 0}, {2030, 28}, {3990, 56}, {6999, 99}, {7000, 100}, {7720, 110}};
+  for (auto& c : cases) EXPECT_EQ(STAGE_BONAS2::percentRun(c.runX), c.percent) << c.runX;
+}
+
+TEST_F(Bonas2Test, TheOpeningPansBackToTheHeroAndTheMainTrackStarts) {
+  enter(kStage);
+  untilPlay();
+  EXPECT_EQ(stage()._step, STAGE_BASE::STEP_OP);
+  for (int n = 0; n < 300 && stage().fadeFlag == 0; ++n) frames(1);
+  EXPECT_EQ(stage().OP_cnt, 150);
+  EXPECT_EQ(stage().x, -STAGE_BONAS2::OP_PAN_WIDTH);
+  EXPECT_FALSE(in("bonas2op").visible);
+  untilStep(STAGE_BASE::STEP_DESCRIPTION, 60);
+  EXPECT_EQ(stage().x, 0);
+  EXPECT_EQ(music(), "BGM_BONAS2_MAIN");
+  // The opening has played through once and rests; its cues do not come again.
+  soundsSince();
+  frames(60);
+  auto later = soundsSince();
+  EXPECT_EQ(count(later, "SE_HIMO") + count(later, "SE_KIDUKU"), 0);
+}
+
+TEST_F(Bonas2Test, ARetryStartsAtTheDescriptionWithTheMainTrack) {
+  pro().setRetryFlg(1);
+  enter(kStage);
+  untilPlay();
+  frames(1);
+  EXPECT_EQ(stage()._step, STAGE_BASE::STEP_DESCRIPTION);
+  EXPECT_TRUE(in("popDis").visible);
+  EXPECT_FALSE(in("bonas2op").visible);
+  EXPECT_TRUE(in("charaStart").visible);
+  EXPECT_EQ(stage().x, 0);
+  EXPECT_EQ(music(), "BGM_BONAS2_MAIN");
+}
+
+TEST_F(Bonas2Test, APoolMakesHimSkidOnceAndHaltsTheRunUntilThePoseIsOver) {
+  startRun();
+  for (int n = 0; n < 60 && stage().damage == 0; ++n) frames(1);
+  ASSERT_EQ(stage().damage, STAGE_BONAS2::DAMAGE_SLIP);
+  const double halted = stage().x;
+  EXPECT_GT(halted, 360);  // the pool at 400 is met from 370 to 430
+  EXPECT_LT(halted, 440);
+  frames(10);
+  EXPECT_EQ(stage().x, halted);
+  EXPECT_TRUE(in("charaSlip").visible);
+  EXPECT_EQ(stage().lifeCnt, 2);
+  EXPECT_EQ(in("life").currentFrame(), 2);
+  for (int n = 0; n < 60 && stage().damage != 0; ++n) frames(1);
+  EXPECT_FALSE(in("charaSlip").visible);
+  EXPECT_TRUE(in("charaRun2").visible);
+  // Still over the same pool: no second skid.
+  frames(4);
+  EXPECT_GT(stage().x, halted);
+  EXPECT_EQ(stage().damage, 0);
+  EXPECT_EQ(stage().lifeCnt, 2);
+}
+
+TEST_F(Bonas2Test, TheLightScaresABatOffEvenWhileHeJumpsButNotBeforeFrame15) {
+  startRun();
+  runTo(280);
+  pressOn("jump_atari");  // over the pool at 400
+  runTo(700);
+  const auto& bat = gimmickAt(7);
+  ASSERT_TRUE(bat.first->visible);
+  for (int n = 0; n < 30 && bat.first->currentFrame() < 5; ++n) frames(1);
+  pressOn("light_atari");
+  const int lit = stage().lightCnt;
+  ASSERT_GE(lit, 2);
+  EXPECT_TRUE(in("charaLight3").visible);
+  EXPECT_TRUE(bat.first->visible) << "too early to flee";
+  // A second press while the light is on does not start it again.
+  pressOn("light_atari");
+  EXPECT_EQ(stage().lightCnt, lit + 2);
+  pressOn("jump_atari");
+  EXPECT_FALSE(in("charaLight3").visible);
+  EXPECT_TRUE(in("charaJump3").visible);
+  soundsSince();
+  for (int n = 0; n < 20 && bat.first->visible; ++n) frames(1);
+  EXPECT_FALSE(bat.first->visible);
+  EXPECT_TRUE(bat.second->visible);
+  EXPECT_EQ(count(soundsSince(), "SE_NAKIGOE_BAT"), 1);
+  frames(40);
+  EXPECT_EQ(stage().lifeCnt, 3);
+  EXPECT_FALSE(bat.second->visible) << "the pair is put away once the attack has run out";
+}
+
+TEST_F(Bonas2Test, ABatNotScaredHitsOnItsFrame33) {
+  startRun();
+  runTo(280);
+  pressOn("jump_atari");
+  runTo(700);
+  const auto& bat = gimmickAt(7);
+  for (int n = 0; n < 40 && stage().damage == 0; ++n) frames(1);
+  EXPECT_EQ(stage().damage, STAGE_BONAS2::DAMAGE_BAT);
+  EXPECT_EQ(bat.first->currentFrame(), STAGE_BONAS2::BAT_HIT_FRAME);
+  EXPECT_TRUE(in("charaDamageBat").visible);
+  EXPECT_EQ(stage().lifeCnt, 2);
+}
+
+TEST_F(Bonas2Test, EasyNeverRunsOutOfLivesAndARockHitBreaksTheRock) {
+  atLevel(1);
+  startRun();
+  EXPECT_TRUE(in("life_inf").visible);
+  EXPECT_FALSE(in("life").visible);
+  runTo(950);  // a skid at 400 on the way
+  EXPECT_EQ(stage().easylifeCnt, 98);
+  EXPECT_EQ(stage().lifeCnt, 3);
+  const auto& rock = gimmickAt(10);
+  pressOn("jump_atari");  // within 90 px of the rock at 1000
+  ASSERT_EQ(stage().damage, STAGE_BONAS2::DAMAGE_ROCK);
+  const double halted = stage().x;
+  for (int n = 0; n < 10 && !in("charaDamageRock").visible; ++n) frames(1);
+  EXPECT_EQ(stage().x, halted) << "the run halts in the air";
+  EXPECT_FALSE(rock.first->visible);
+  EXPECT_TRUE(rock.second->visible);
+  EXPECT_EQ(stage().easylifeCnt, 97);
+  frames(1);
+  auto lifeText = in("life_inf").getChild<platform::TextField>("lifeText");
+  ASSERT_NE(lifeText, nullptr);
+  EXPECT_EQ(lifeText->text(), "97");
+  // The hero runs under the next rock without jumping: nothing happens.
+  runTo(2800);
+  EXPECT_TRUE(gimmickAt(27).first->visible);
+  EXPECT_EQ(stage()._step, STAGE_BASE::STEP_GAME);
+  EXPECT_EQ(stage().lifeCnt, 3);
+}
+
+TEST_F(Bonas2Test, HardHasOneLifeNoMossNoWallAndTheFirstSkidEndsTheRun) {
+  atLevel(3);
+  startRun();
+  EXPECT_EQ(stage().lifeCnt, 1);
+  EXPECT_EQ(in("life").currentFrame(), 3);
+  EXPECT_FALSE(in("kabe_atari").visible);
+  EXPECT_FALSE(in("wallBreak").visible);
+  EXPECT_FALSE(in("item1Atari").visible);
+  for (int n = 0; n < 60 && stage().damage == 0; ++n) frames(1);
+  ASSERT_EQ(stage().damage, STAGE_BONAS2::DAMAGE_SLIP);
+  frames(10);
+  EXPECT_EQ(stage()._step, STAGE_BASE::STEP_GAME) << "the skid plays out first";
+  untilStep(STAGE_BASE::STEP_BAD, 40);
+  untilEnd(200);
+  EXPECT_EQ(stage().endTag, "BAD1");
+  EXPECT_EQ(pro().BonasScore, STAGE_BONAS2::percentRun(stage().x));
+  EXPECT_EQ(pro().checkStageStat(37), Tables::STEP_MIKAIHO);
+}
+
+TEST_F(Bonas2Test, AMossOwnedBeforeIsHiddenYetStillClearsWithNoNewPrize) {
+  pro().SetPlusStage(kStage, 1);
+  pro().newItemFlg = false;
+  atLevel(1);
+  startRun();
+  EXPECT_FALSE(in("item1").visible);
+  EXPECT_EQ(in("popDis.pop.box1").currentFrame(), 2);
+  EXPECT_EQ(in("popDis.pop.box2").currentFrame(), 1);
+  EXPECT_EQ(in("popDis.pop.box3").currentFrame(), 1);
+  runTo(2300);
+  tapArea("item1Atari");
+  EXPECT_EQ(stage().ClearFlag, 1);
+  untilEnd(300);
+  EXPECT_EQ(stage().endTag, "CLEAR1");
+  EXPECT_EQ(pro().GetBonasItem, 4);
+  EXPECT_FALSE(pro().newItemFlg);
+  EXPECT_EQ(pro().checkStageStat(38), Tables::STEP_MIKAIHO);
+}
+
+TEST_F(Bonas2Test, TheGoalScoresAHundredAfterTheTreasureRoom) {
+  atLevel(1);
+  startRun();
+  int at2030 = -1;
+  for (int n = 0; n < 2000 && stage().x < 2030; ++n) frames(1);
+  if (stage().x == 2030) at2030 = stage().limmitCount;
+  EXPECT_EQ(at2030, 72);
+  EXPECT_TRUE(in("LimmitCnt.ten").visible);
+  runTo(STAGE_BONAS2::BUTTONS_GONE_X);
+  EXPECT_FALSE(in("jumpButton").visible);
+  pressOn("jump_atari");  // the button is gone, its area is not
+  EXPECT_TRUE(in("charaJump3").visible);
+  for (int n = 0; n < 400 && stage().ClearFlag == 0; ++n) frames(1);
+  ASSERT_EQ(stage().ClearFlag, 2);
+  EXPECT_EQ(stage().x, STAGE_BONAS2::GOAL_X);
+  EXPECT_TRUE(in("LimmitCnt.one").visible);
+  for (int n = 0; n < 200 && stage().endTime == 0; ++n) frames(1);
+  EXPECT_EQ(stage().x, STAGE_BONAS2::TREASURE_X);
+  soundsSince();
+  untilStep(STAGE_BASE::STEP_CLEAR, 300);
+  EXPECT_EQ(stage().fadeFlag, 3);
+  EXPECT_EQ(count(soundsSince(), "SE_GOLE"), 1);
+  untilEnd(200);
+  EXPECT_EQ(stage().endTag, "CLEAR2");
+  EXPECT_EQ(pro().BonasScore, 100);
+  EXPECT_EQ(pro().GetBonasItem, 2);
+  EXPECT_NE(pro().checkStageStat(38), Tables::STEP_MIKAIHO);
+  EXPECT_TRUE(in("finnish_crear2").visible);
+  EXPECT_FALSE(in("finnish").visible);
+}
+
+TEST_F(Bonas2Test, APausedRunStandsStillAndItsCuesDoNotRepeat) {
+  startRun();
+  runTo(200);
+  pressOn("light_atari");
+  ASSERT_EQ(stage().lightCnt, 2);
+  stage().mcAllStop();
+  const double x = stage().x;
+  frames(1);
+  soundsSince();
+  frames(20);
+  EXPECT_EQ(stage().x, x);
+  EXPECT_EQ(count(soundsSince(), "SE_SWITCH"), 0);
+  stage().mcMove();
+  frames(5);
+  EXPECT_GT(stage().x, x);
+}
