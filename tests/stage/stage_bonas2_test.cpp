@@ -171,6 +171,25 @@ TEST_F(Bonas2Test, ABatNotScaredHitsOnItsFrame33) {
   EXPECT_EQ(stage().lifeCnt, 2);
 }
 
+// The light's timer runs out while the last life's pose plays, with no lamp left to put
+// away: the run still ends, badly.
+TEST_F(Bonas2Test, TheLastLifeLostToARockWithTheLightOnEndsTheRunBadly) {
+  startRun();
+  runTo(1030);  // a skid at 400, the bat of 700 hits at 1020
+  ASSERT_EQ(stage().lifeCnt, 1);
+  pressOn("light_atari");
+  ASSERT_GT(stage().lightCnt, 0);
+  pressOn("jump_atari");  // still within 90 px of the rock at 1000
+  ASSERT_EQ(stage().damage, STAGE_BONAS2::DAMAGE_ROCK);
+  for (int n = 0; n < 10 && stage().lifeCnt > 0; ++n) frames(1);
+  EXPECT_EQ(stage().lifeCnt, 0);
+  EXPECT_GT(stage().lightCnt, 0);
+  untilStep(STAGE_BASE::STEP_BAD, 60);
+  EXPECT_EQ(stage().lightCnt, 0);
+  untilEnd(300);
+  EXPECT_EQ(stage().endTag, "BAD1");
+}
+
 TEST_F(Bonas2Test, EasyNeverRunsOutOfLivesAndARockHitBreaksTheRock) {
   atLevel(1);
   startRun();
