@@ -29,16 +29,18 @@ void showAndPlayOn(const PuzzleStage::Clip& c) {
   c->play();
 }
 
-// The clip classes of a hazard pair, by cell code.
+// The clip classes of a hazard pair by cell code, and the names its clips go by.
 struct PairClasses {
   const char* first;
   const char* second;
+  const char* firstName;
+  const char* secondName;
 };
 PairClasses pairClasses(int code) {
   switch (code) {
-    case STAGE_BONAS2::CELL_WATER: return {"Bonas2_Woter1", "Bonas2_Woter2"};
-    case STAGE_BONAS2::CELL_BAT: return {"Bonas2_bat_miss", "Bonas2_bat_esc"};
-    default: return {"Bonas2_Rock", "Bonas2_Rock_Break"};
+    case STAGE_BONAS2::CELL_WATER: return {"Bonas2_Woter1", "Bonas2_Woter2", "woter1_", "woter2_"};
+    case STAGE_BONAS2::CELL_BAT: return {"Bonas2_bat_miss", "Bonas2_bat_esc", "bat_miss_", "bat_esc_"};
+    default: return {"Bonas2_Rock", "Bonas2_Rock_Break", "rock_", "rockBreak_"};
   }
 }
 
@@ -153,6 +155,10 @@ void STAGE_BONAS2::_start() {
   description_.setUp(main, popDis_, startAtari_);
 
   buildCourse();
+  screenFixed_ = {lightButton_, jumpButton_, life_, lifeInf_, LimmitCnt_, finnish_, BigRockGO_, charaGO_,
+                  charaSlip_, charaDamageRock_, charaDamageBat_, startCnt_, jumpAtari_, lightAtari_};
+  for (auto* set : {&charaRun_, &charaJump_, &charaLight_})
+    screenFixed_.insert(screenFixed_.end(), set->begin() + 1, set->end());
 
   resetSize = jumpButton_->width();
   readItemFlag();
@@ -201,9 +207,9 @@ void STAGE_BONAS2::buildCourse() {
       continue;
     }
     const Clip& mark = code == CELL_WATER ? woter1_ : code == CELL_BAT ? batMiss_ : rock_;
-    const std::string cell = std::to_string(n);
-    g.first->name = code == CELL_WATER ? "woter1_" + cell : code == CELL_BAT ? "bat_miss_" + cell : "rock_" + cell;
-    g.second->name = code == CELL_WATER ? "woter2_" + cell : code == CELL_BAT ? "bat_esc_" + cell : "rockBreak_" + cell;
+    // Each its own name, so that the pause keeps every one of them.
+    g.first->name = classes.firstName + std::to_string(n);
+    g.second->name = classes.secondName + std::to_string(n);
     const double px = -CELL_WIDTH * n + (code == CELL_BAT ? mark->x : 0);
     const double py = code == CELL_BAT ? mark->y : 0;
     for (auto& c : {g.first, g.second}) {
@@ -399,19 +405,12 @@ void STAGE_BONAS2::jumpPressed(double runX) {
 
 // Whatever stays on screen goes back as far as the course moved.
 void STAGE_BONAS2::MoveObj() {
-  std::vector<Clip> fixed = {lightButton_, jumpButton_, life_, lifeInf_, LimmitCnt_, finnish_, BigRockGO_, charaGO_,
-                             charaSlip_, charaDamageRock_, charaDamageBat_, startCnt_, jumpAtari_, lightAtari_};
-  for (int n = 1; n <= 3; ++n) {
-    fixed.push_back(charaRun_[n]);
-    fixed.push_back(charaJump_[n]);
-    fixed.push_back(charaLight_[n]);
-  }
+  for (auto& c : screenFixed_) c->x -= moveSpeed;
   for (auto& g : gimmicks_) {
     if (g.code != CELL_BAT || !(g.first->visible || g.second->visible)) continue;
-    fixed.push_back(g.first);
-    fixed.push_back(g.second);
+    g.first->x -= moveSpeed;
+    g.second->x -= moveSpeed;
   }
-  for (auto& c : fixed) c->x -= moveSpeed;
 }
 
 void STAGE_BONAS2::lightAndBats() {
@@ -648,6 +647,7 @@ void STAGE_BONAS2::_remove() {
   }
   description_.release();
   gimmicks_.clear();
+  screenFixed_.clear();
   lifeText_.reset();
   for (auto* set : {&charaRun_, &charaJump_, &charaLight_})
     for (auto& c : *set) c.reset();

@@ -116,6 +116,8 @@ class STAGE_BONAS2 : public BonasStage {
 
   BonasDescription description_;
   std::vector<Gimmick> gimmicks_;
+  // What stays in place on the screen while the course moves (bats only while out).
+  std::vector<Clip> screenFixed_;
   int tap_ = 0;
   int level_ = 2;
   std::shared_ptr<platform::TextField> lifeText_;
