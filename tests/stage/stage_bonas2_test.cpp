@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/text/text_field.h"
+#include "system/Utils/SysUtil.h"
 #include "stage/stage_play_support.h"
 
 namespace {
@@ -253,6 +254,7 @@ TEST_F(Bonas2Test, AMossOwnedBeforeIsHiddenYetStillClearsWithNoNewPrize) {
   EXPECT_EQ(stage().endTag, "CLEAR1");
   EXPECT_EQ(pro().GetBonasItem, 4);
   EXPECT_FALSE(pro().newItemFlg);
+  for (auto& event : SysUtil::sentEvents()) EXPECT_EQ(event.name.find("_CLARE_ITEM-"), std::string::npos) << event.name;
   EXPECT_EQ(pro().checkStageStat(38), Tables::STEP_MIKAIHO);
 }
 
@@ -282,6 +284,9 @@ TEST_F(Bonas2Test, TheGoalScoresAHundredAfterTheTreasureRoom) {
   EXPECT_EQ(stage().endTag, "CLEAR2");
   EXPECT_EQ(pro().BonasScore, 100);
   EXPECT_EQ(pro().GetBonasItem, 2);
+  int prizeEvents = 0;
+  for (auto& event : SysUtil::sentEvents()) prizeEvents += event.name == "BONUS2_CLARE_ITEM-2-LEVEL-1";
+  EXPECT_EQ(prizeEvents, 1);
   EXPECT_NE(pro().checkStageStat(38), Tables::STEP_MIKAIHO);
   EXPECT_TRUE(in("finnish_crear2").visible);
   EXPECT_FALSE(in("finnish").visible);
