@@ -63,6 +63,8 @@ TEST_F(KenkaTest, AScrollDuringTheNoticingKeepsTheClearWithinReach) {
   untilAt(-640);
   EXPECT_FALSE(in("pipo_kiduku").visible);
   EXPECT_TRUE(stage().clearFlg) << "he had noticed before he walked off";
+  frames(3);
+  EXPECT_FALSE(arrow("rightBtn").visible) << "the tall boy's waiting shows no arrow past the last tile";
   stage().leftMoveFlg = 1;
   untilAt(0);
   frames(2);
