@@ -456,8 +456,8 @@ void STAGE_PET::onGame() {
   }
   if (isAt(zoom_autoShop, SHOP_ZOOM_OPEN_FRAME) && ZOOM_TYPE == ZOOM_TYPE_NON) zoom_autoShop->play();
   if (isAt(zoom_woodHoll, HOLE_ZOOM_OPEN_FRAME) && ZOOM_TYPE == ZOOM_TYPE_NON) zoom_woodHoll->play();
-  // The coin is offered on every frame it can be taken on, not only on the first: a
-  // pause that begins as the close-up reaches that frame must not leave it unoffered.
+  // The coin is offered on every frame it can be taken on, not only as the close-up
+  // reaches the first of them.
   if (zoom_woodHoll->visible && between(zoom_woodHoll, HOLE_COIN_FIRST, HOLE_COIN_LAST)) {
     ZOOM_TYPE = ZOOM_TYPE_WOODHOLL;
     setLive(atari_zoom_back, true);
