@@ -299,8 +299,7 @@ void STAGE_RYOSIN::onGame() {
   }
   if (!rightFreed_ && papa_hasami->visible && papa_hasami->currentFrame() >= HASAMI_RIGHT_FREE_FRAME) {
     rightFreed_ = true;
-    // Away from the father's room the arrows stay off for the clear.
-    if (x == 0) rightBtnOnFlg = 1;
+    rightBtnOnFlg = 1;
   }
   if (x < 0 && papa_hasami->visible) {
     arrows(false);

@@ -261,6 +261,17 @@ TEST_F(RyosinTest, APauseOnTheKnittingsFrame143StillFreesTheLeftArrow) {
   EXPECT_TRUE(arrow("leftBtn").visible);
 }
 
+TEST_F(RyosinTest, APauseOnTheScissorsFrame233StillFreesTheRightArrow) {
+  play();
+  bringTogether();
+  for (int n = 0; n < 200 && !arrow("leftBtn").visible; ++n) frames(1);
+  tapArrow("leftBtn");
+  ASSERT_TRUE(drop(R::ITEM_LAST_YARN, "atari_papa"));
+  pauseLandsOn("papa_hasami", R::HASAMI_RIGHT_FREE_FRAME);
+  frames(2);
+  EXPECT_TRUE(arrow("rightBtn").visible);
+}
+
 TEST_F(RyosinTest, APauseOnTheClearsFrame200StillStartsTheBlack) {
   play();
   bringTogether();
