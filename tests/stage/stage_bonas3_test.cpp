@@ -271,6 +271,35 @@ TEST_P(SleepPrizeTest, TheSleepScoresTheLimitAndHandsOverThePrizeOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Prize, SleepPrizeTest, ::testing::Values(PrizeCase{false, 1}, PrizeCase{true, 4}));
 
+TEST_F(Bonas3Test, AGhostPrizeOwnedBeforeLeavesTheGhostsHandEmptyAndShowsInTheDescription) {
+  pro().setStageSelectNo(B::STAGE_NO);
+  pro().SetPlusStage(B::STAGE_NO, 2);
+  playAt(2);
+  EXPECT_EQ(in("popDis.pop.box1").currentFrame(), 1);
+  EXPECT_EQ(in("popDis.pop.box2").currentFrame(), 2);
+  EXPECT_EQ(in("popDis.pop.box3").currentFrame(), 1);
+  comesNext(B::EV_SADA);
+  latchAt("sada_return", 50, B::BTN_RIMOCON);
+  untilFrame("sada_sensei", B::SADA_SENSEI_PRIZE_FRAME - 1, 300);
+  EXPECT_TRUE(in("sada_sensei.item2").visible);
+  frames(1);
+  EXPECT_FALSE(in("sada_sensei.item2").visible);
+  untilEnd(300);
+  EXPECT_EQ(stage().endTag, "CLEAR2");
+  EXPECT_EQ(pro().GetBonasItem, 4);
+}
+
+TEST_F(Bonas3Test, ARetrySkipsTheTalkAndOpensTheDescriptionAtOnce) {
+  pro().setStageSelectNo(B::STAGE_NO);
+  pro().setRetryFlg(1);
+  enter(B::STAGE_NO);
+  untilPlay();
+  untilStep(B::STEP_DESCRIPTION, 2);
+  EXPECT_FALSE(in("charaTalk").isPlaying()) << "the child waits for the start";
+  frames(1);
+  EXPECT_TRUE(in("popDis").visible);
+}
+
 TEST(Bonas3Events, EachLevelRewritesItsOwnSecondsAndAShortListKeepsItsLength) {
   const std::vector<int> file(150, 0);
   auto easy = B::eventsForLevel(file, 1);
