@@ -300,6 +300,35 @@ TEST_F(Bonas3Test, ARetrySkipsTheTalkAndOpensTheDescriptionAtOnce) {
   EXPECT_TRUE(in("popDis").visible);
 }
 
+// A tap on the start area in the one frame in which it shows before the popup opens
+// reaches the stage once the popup has begun to open: the popup closes by itself.
+TEST_F(Bonas3Test, AStartTapInTheFrameBeforeThePopupOpensStillStartsTheGame) {
+  enter(B::STAGE_NO);
+  untilPlay();
+  untilStep(B::STEP_DESCRIPTION, 100);
+  ASSERT_TRUE(in("startAtari").visible) << "the area shows for one frame before the popup";
+  ASSERT_FALSE(in("popDis").visible);
+  platform::Rect r = in("startAtari").getBounds(nullptr);
+  press(r.x + r.width / 2, r.y + r.height / 2);
+  release(r.x + r.width / 2, r.y + r.height / 2);
+  untilStep(B::STEP_COUNTDOWN, 40);
+  EXPECT_TRUE(stage().startFlag());
+  EXPECT_FALSE(in("popDis").visible);
+  EXPECT_FALSE(in("startAtari").visible);
+}
+
+TEST_F(Bonas3Test, TheGamesMusicPlaysFromTheStartAndAgainOnAReplayAfterTheGhost) {
+  playAt(2);
+  EXPECT_EQ(music(), "BGM_BONAS3");
+  comesNext(B::EV_SADA);
+  latchAt("sada_return", 50, B::BTN_RIMOCON);
+  EXPECT_EQ(music(), "BGM_GHOST_3");
+  pro().setRetryFlg(1);
+  enter(B::STAGE_NO);
+  frames(1);
+  EXPECT_EQ(music(), "BGM_BONAS3");
+}
+
 TEST(Bonas3Events, EachLevelRewritesItsOwnSecondsAndAShortListKeepsItsLength) {
   const std::vector<int> file(150, 0);
   auto easy = B::eventsForLevel(file, 1);
