@@ -164,6 +164,22 @@ TEST_F(Bonas3Test, AtHardTheAirComesBackOneUnitAFrameAndTheNextHideGoesOnFromThe
   EXPECT_EQ(in("gage").currentFrame(), 16);
 }
 
+TEST_F(Bonas3Test, WhilePausedATapStillActsAndTheHardAirStillComesBack) {
+  playAt(3);
+  stage().latch(B::BTN_HIDE);
+  frames(5);
+  stage().mcAllStop();
+  stage().latch(B::BTN_COME_OUT);
+  frames(1);
+  EXPECT_TRUE(in("charaTalk").visible);
+  EXPECT_EQ(stage().hideTime, 10);
+  frames(4);
+  EXPECT_EQ(stage().hideTime, 6);
+  EXPECT_EQ(stage().limmitTime, 5) << "the clock waits";
+  stage().mcMove();
+  EXPECT_EQ(stage()._step, B::STEP_GAME);
+}
+
 TEST_F(Bonas3Test, AtHardTheRemoteAndTheDoorAreOutOfReach) {
   playAt(3);
   EXPECT_FALSE(in("rimoCon").visible);
