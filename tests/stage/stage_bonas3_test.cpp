@@ -32,6 +32,11 @@ class Bonas3Test : public StagePlayTest<Bonas3Probe> {
   // Into play at the level, through the description and the countdown, with a quiet
   // evening: no event comes unless the test puts one in.
   void playAt(int level) {
+    toCountdown(level);
+    untilStep(B::STEP_GAME, 200);
+    stage().stageData.assign(stage().stageData.size(), 0);
+  }
+  void toCountdown(int level) {
     pro().setStageSelectNo(B::STAGE_NO);
     pro().SetBonasLevel(level);
     enter(B::STAGE_NO);
@@ -39,8 +44,7 @@ class Bonas3Test : public StagePlayTest<Bonas3Probe> {
     for (int n = 0; n < 200 && !(in("popDis").visible && in("startAtari").visible); ++n) frames(1);
     ASSERT_TRUE(in("startAtari").visible) << "the description waits for its start";
     tapArea("startAtari");
-    untilStep(B::STEP_GAME, 200);
-    stage().stageData.assign(stage().stageData.size(), 0);
+    untilStep(B::STEP_COUNTDOWN, 40);
   }
   // The event starts at the next whole second of play.
   void comesNext(int code) { stage().stageData.at(stage().limmitTime / 24 + 1) = code; }
@@ -145,6 +149,24 @@ TEST_P(AirTest, TheAirRunsOutOnTheFrameAfterTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AirTest, ::testing::Values(AirCase{1, 320}, AirCase{2, 160}, AirCase{3, 80}));
+
+TEST_F(Bonas3Test, TheAirIsNotTestedInTheCountdownButAtOnceInPlay) {
+  toCountdown(2);
+  frames(1);
+  ASSERT_TRUE(in("atari_hide").visible) << "the child may hide from the count on";
+  stage().latch(B::BTN_HIDE);
+  frames(1);
+  ASSERT_TRUE(in("charaHide").visible);
+  stage().hideTime = 200;
+  frames(5);
+  EXPECT_EQ(stage()._step, B::STEP_COUNTDOWN);
+  EXPECT_EQ(stage().badFlg, 0);
+  EXPECT_EQ(stage().hideTime, 205) << "the counter runs all the same";
+  untilStep(B::STEP_GAME, 100);
+  EXPECT_EQ(stage().badFlg, 0);
+  frames(1);
+  EXPECT_EQ(stage().badFlg, 4) << "too long under the futon on the first frame of play";
+}
 
 TEST_F(Bonas3Test, AtHardTheAirComesBackOneUnitAFrameAndTheNextHideGoesOnFromThere) {
   playAt(3);
