@@ -46,7 +46,9 @@ std::vector<int> STAGE_BONAS3::eventsForLevel(std::vector<int> events, int level
   return events;
 }
 
-int STAGE_BONAS3::secondsLeft(int limmitTimeMax, int limmitTime) { return std::max(0, (limmitTimeMax - limmitTime) / 24); }
+int STAGE_BONAS3::secondsLeft(int limmitTimeMax, int limmitTime) {
+  return std::max(0, (limmitTimeMax - limmitTime) / 24);
+}
 
 void STAGE_BONAS3::_start() {
   BonasStage::_start();
@@ -96,11 +98,11 @@ void STAGE_BONAS3::_start() {
   Clip popDis = clip("popDis");
   Clip startAtari = clip("startAtari");
 
-  prepare({charaTalk_, charaHide_, kakehuton_, hutonFrontItem1_, hideButton_, husumaNomal_, husumaSensei_, husumaDoll_,
-           husumaDownDoll_, husumaDownDollShadow_, husumaNon_, item3Non_, ningyoFront_, dollFall_, sadaReturn_, rimoCon_,
-           tv_, charaItem1_, charaItem2_, sadaSensei_, sadaNonChenge_, sadaChenge_, charaItem3_, item3_,
-           charaTeacherBad_, charaDollBad_, sadaBad_, dadaBad_, charaHideBad_, hotbad_, gage_, countDown_,
-           limmitCount_, finish_, gageHele_});
+  prepare({charaTalk_, charaHide_, kakehuton_, hutonFrontItem1_, hideButton_, husumaNomal_, husumaSensei_,
+           husumaDoll_, husumaDownDoll_, husumaDownDollShadow_, husumaNon_, item3Non_, ningyoFront_, dollFall_,
+           sadaReturn_, rimoCon_, tv_, charaItem1_, charaItem2_, sadaSensei_, sadaNonChenge_, sadaChenge_,
+           charaItem3_, item3_, charaTeacherBad_, charaDollBad_, sadaBad_, dadaBad_, charaHideBad_, hotbad_, gage_,
+           countDown_, limmitCount_, finish_, gageHele_});
   gageHeleOther_->visible = false;
   McUtil::stopAllMovieClips(gageHeleOther_.get());
   popDis->visible = false;
@@ -144,7 +146,8 @@ void STAGE_BONAS3::registerTaps() {
   }
   if (main && main->buttonManager) {
     auto& buttons = *main->buttonManager;
-    buttons.addEventListenerDown(rimoBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_RIMO_BTN; }, kPressedScale);
+    buttons.addEventListenerDown(rimoBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_RIMO_BTN; },
+                                 kPressedScale);
     buttons.addEventListenerDown(husumaBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_HUSUMA_BTN; },
                                  kPressedScale);
     // The stage sounds its own remote and door.
@@ -330,7 +333,8 @@ void STAGE_BONAS3::switchGhostOff(const Clip& ghostClip) {
   McUtil::playAllMovieClips(rimoCon_.get());
   MovieClipStert(sadaSensei_.get());
   MovieClipStert(charaItem2_.get());
-  hide({sadaReturn_, husumaBtn_, charaTalk_, charaHide_, husumaNomal_, hideButton_, gageHele_, rimoBtn_, atariRimoCon_});
+  hide({sadaReturn_, husumaBtn_, charaTalk_, charaHide_, husumaNomal_, hideButton_, gageHele_, rimoBtn_,
+        atariRimoCon_});
   clearFlg = 2;
 }
 
@@ -395,7 +399,8 @@ void STAGE_BONAS3::onGame() {
   }
   if (!decided()) putAwayFinishedEvents();
   watchLooks();
-  if (runsOut(charaTeacherBad_) || runsOut(charaDollBad_) || runsOut(dadaBad_)) beginEndingOnce("BAD" + std::to_string(badFlg));
+  if (runsOut(charaTeacherBad_) || runsOut(charaDollBad_) || runsOut(dadaBad_))
+    beginEndingOnce("BAD" + std::to_string(badFlg));
 
   if (runsOut(charaItem2_) || runsOut(charaItem3_)) {
     beginEndingOnce("CLEAR" + std::to_string(clearFlg));

@@ -76,7 +76,8 @@ class STAGE_BONAS3 : public BonasStage {
   // Taps before the step switch in every step (also while paused); the stage shows and
   // hides its own areas.
   static Style playStyle() {
-    return Style{Style::Latch::BeforeSteps, Style::Guard::None, Style::Cues::BeforeGuard, Style::Result::TagThenStickers};
+    return Style{Style::Latch::BeforeSteps, Style::Guard::None, Style::Cues::BeforeGuard,
+                 Style::Result::TagThenStickers};
   }
   void setUpCues();
   void registerTaps();
