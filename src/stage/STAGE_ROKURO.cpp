@@ -9,7 +9,7 @@ void STAGE_ROKURO::_start() {
   rokuroStep = ROKURO_OP;
   waitflg = false;
   Clearflg = 0;
-  clearSeenAt_ = 0;
+  fadeFrame_ = {};
 
   pipo_op = clip("pipo_op");
   pipo_hose = clip("pipo_hose");
@@ -210,7 +210,7 @@ void STAGE_ROKURO::tapFire() {
   hide({pipo_hose, washHand, pipo_op});
   show({hose_normal});
   MovieClipStert(clear.get());
-  clearSeenAt_ = clear->currentFrame();
+  fadeFrame_.lookedAt(clear->currentFrame());
   beginEnding(clearEnding());
 }
 
@@ -246,14 +246,9 @@ StageEnding STAGE_ROKURO::clearEnding() {
 
 void STAGE_ROKURO::stepClear() {
   switch (Clearflg) {
-    case 0: {
-      // Frame 50, or past it when a pause held the stage on that very frame.
-      const int at = clear->currentFrame();
-      const bool reached = at == FADE_FRAME || (clearSeenAt_ < FADE_FRAME && at > FADE_FRAME);
-      clearSeenAt_ = at;
-      if (reached) Clearflg = 1;
+    case 0:
+      if (fadeFrame_.reached(*clear, FADE_FRAME)) Clearflg = 1;
       break;
-    }
     case 1:
       fade->visible = true;
       fade->alpha = 0;

@@ -6,6 +6,7 @@
 // hose still on it (lying, or in the protagonist's hands) end the class badly.
 #pragma once
 
+#include "stage/FramePass.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_ROKURO : public PuzzleStage {
@@ -65,7 +66,7 @@ class STAGE_ROKURO : public PuzzleStage {
   Clip kamado_normal, kamado_tyoi, kamado_open;
   Clip clear, bad1_normal, bad1_washHand, bad2, bad3, bad4, clearAfter, fade;
   Clip atari_zyaguti, atari_lever, atari_rokuro, atari_hose_out, atari_hose, atari_kamado, atari_fire;
-  // The frame clear stood on when the sequence last looked (a pause may hide frame 50).
-  int clearSeenAt_ = 0;
+  // Frame 50 of clear, not lost to a pause on that frame.
+  FramePass fadeFrame_;
   int fadeLevel_ = 0;  // the overlay's opacity in steps of FADE_STEP
 };

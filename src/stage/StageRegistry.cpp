@@ -49,7 +49,8 @@ StageRegistry::Substitute::Substitute(std::string className, Factory factory) : 
   auto& table = listed();
   auto it = table.find(className_);
   if (it != table.end()) previous_ = it->second;
-  table[className_] = std::move(factory);
+  if (factory) table[className_] = std::move(factory);
+  else table.erase(className_);
 }
 
 StageRegistry::Substitute::~Substitute() {

@@ -25,7 +25,8 @@ class StageRegistry {
   static std::vector<std::string> classNames();
 
   // Puts another class under a name for as long as it lives, and gives the name back
-  // afterwards (tests play their own stages under the tags of the stage table).
+  // afterwards (tests play their own stages under the tags of the stage table). With
+  // no factory the name has no class meanwhile (a stage played as a stand-in).
   class Substitute {
    public:
     Substitute(std::string className, Factory factory);

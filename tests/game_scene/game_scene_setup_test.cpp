@@ -166,6 +166,8 @@ TEST_F(SetupTest, TheStickerMarksShowWhatIsOwnedAtTheStart) {
 
 TEST_F(SetupTest, AStageWithoutAClassRunsAStandInWithAWayBack) {
   finishTutorial();
+  // Every stage of the table has its class: this one is withheld for the visit.
+  StageRegistry::Substitute withheld("STAGE_SANPAI", nullptr);
   enter(SANPAI);
   GameScene& s = scene();
   EXPECT_TRUE(s.isStandInStage());
@@ -173,6 +175,14 @@ TEST_F(SetupTest, AStageWithoutAClassRunsAStandInWithAWayBack) {
   EXPECT_EQ(s.tiles().tileNo(), 2);
   while (s.cutIn().running()) frames(1);
   frames(14);  // past the buttons' 100 ms guard
+  auto arrow = [&s](const char* name) { return s.getChildByName(name); };
+  EXPECT_TRUE(arrow("leftBtn")->visible);
+  EXPECT_TRUE(arrow("rightBtn")->visible);
+  tapObject(*arrow("leftBtn"));
+  frames(16);  // one tile scrolls in 13 frames
+  EXPECT_EQ(s.tiles().tileNo(), 1);
+  EXPECT_FALSE(arrow("leftBtn")->visible) << "tile 1 has no way further left";
+  EXPECT_TRUE(arrow("rightBtn")->visible);
   auto back = s.stage()->findDescendant("standInBackBtn");
   ASSERT_TRUE(back);
   tapObject(*back);

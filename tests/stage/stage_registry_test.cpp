@@ -59,6 +59,12 @@ TEST(StageRegistryTest, ASubstituteLastsAsLongAsItLives) {
   }
   EXPECT_EQ(StageRegistry::create("STAGE_SUBSTITUTED")->name, "real");
   EXPECT_FALSE(StageRegistry::has("STAGE_ONLY_IN_TESTS"));
+  {
+    StageRegistry::Substitute withheld("STAGE_SUBSTITUTED", nullptr);
+    EXPECT_FALSE(StageRegistry::has("STAGE_SUBSTITUTED"));
+    EXPECT_EQ(StageRegistry::create("STAGE_SUBSTITUTED"), nullptr);
+  }
+  EXPECT_EQ(StageRegistry::create("STAGE_SUBSTITUTED")->name, "real");
 }
 
 // A stage class left out of StageList.cpp would be dropped by the linker and the game
