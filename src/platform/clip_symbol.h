@@ -25,6 +25,7 @@ struct ScriptStep {
     GotoLabelAndPlay,  // label
     PlayChild,
     ChildGotoAndPlay,
+    StopChild,  // the named child stays on the frame it stands on
     Place,
     RemoveSelf,
     Glue,  // art-tool glue for layers, colour effects and tweens; does nothing here

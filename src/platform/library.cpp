@@ -83,6 +83,7 @@ std::string ScriptStep::describe() const {
     case Op::GotoLabelAndPlay: return "gotoAndPlay " + label;
     case Op::PlayChild: return "playChild " + child;
     case Op::ChildGotoAndPlay: return "childGotoAndPlay " + child + " " + std::to_string(frame);
+    case Op::StopChild: return "stopChild " + child;
     case Op::Place: return "place";
     case Op::RemoveSelf: return "removeSelf";
     case Op::Glue: return "glue";
@@ -118,6 +119,7 @@ ScriptStep parseScriptStep(const std::string& text) {
   }
   else if (verb == "playChild") { need(2); s.op = Op::PlayChild; s.child = w[1]; }
   else if (verb == "childGotoAndPlay") { need(3); s.op = Op::ChildGotoAndPlay; s.child = w[1]; s.frame = number(w[2]); }
+  else if (verb == "stopChild") { need(2); s.op = Op::StopChild; s.child = w[1]; }
   else if (verb == "place") {
     if (w.size() < 3 || w.size() > 5) throw ManifestError("script step \"" + text + "\" takes x y [scale | scaleX scaleY]");
     s.op = Op::Place;
@@ -352,12 +354,13 @@ void Library::resolve(const std::vector<ClipSymbol*>& added) {
         }
         if (step.op == Op::GotoLabelAndPlay && !sym->frameOfLabel(step.label))
           fail(source, entry, where + "no such label");
-        if (step.op == Op::HideChild || step.op == Op::ShowChild || step.op == Op::PlayChild || step.op == Op::ChildGotoAndPlay) {
+        if (step.op == Op::HideChild || step.op == Op::ShowChild || step.op == Op::PlayChild || step.op == Op::ChildGotoAndPlay ||
+            step.op == Op::StopChild) {
           const ChildPlacement* found = nullptr;
           for (auto& p : sym->children)
             if (p.name == step.child && f >= p.firstFrame && f <= p.lastFrame) found = &p;
           if (!found) fail(source, entry, where + "no child " + step.child + " on that frame");
-          bool needsClip = step.op == Op::PlayChild || step.op == Op::ChildGotoAndPlay;
+          bool needsClip = step.op == Op::PlayChild || step.op == Op::ChildGotoAndPlay || step.op == Op::StopChild;
           if (needsClip && found->symbol && found->symbol->kind != ClipSymbol::Kind::Clip)
             fail(source, entry, where + step.child + " is not a clip");
           if (step.op == Op::ChildGotoAndPlay && found->symbol && (step.frame < 0 || step.frame > found->symbol->totalFrames))

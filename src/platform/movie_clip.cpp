@@ -211,6 +211,9 @@ void MovieClip::runStep(const ScriptStep& step) {
     case Op::ChildGotoAndPlay:
       if (auto* c = childClip()) c->gotoAndPlay(step.frame);
       break;
+    case Op::StopChild:
+      if (auto* c = childClip()) c->stop();
+      break;
     case Op::Place:
       x = step.x;
       y = step.y;

@@ -25,6 +25,10 @@ TEST_F(ManifestTest, LoadErrorsNameTheFileAndTheEntry) {
        "child x names unknown symbol Nope"},
       {"step naming a child that is not there", R"({"symbols":[{"class":"A","frames":3,"scripts":{"1":["hideChild x"]}}]})",
        "no child x on that frame"},
+      {"child stopped that is not a clip",
+       R"({"symbols":[{"class":"B","kind":"bitmap","width":9,"height":9},)"
+       R"({"class":"A","frames":3,"children":[{"symbol":"B","name":"x"}],"scripts":{"2":["stopChild x"]}}]})",
+       "x is not a clip"},
       {"go-to to a missing label", R"({"symbols":[{"class":"A","frames":3,"scripts":{"3":["gotoAndPlay loop"]}}]})",
        "no such label"},
       {"unknown step", R"({"symbols":[{"class":"A","scripts":{"1":["jump"]}}]})", "unknown script step \"jump\""},

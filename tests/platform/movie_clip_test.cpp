@@ -27,6 +27,9 @@ const char* kArt = R"({"symbols": [
   {"class": "ChildStart", "frames": 5,
    "children": [{"symbol": "Waiter", "name": "w1"}, {"symbol": "Waiter", "name": "w2"}],
    "scripts": {"3": ["playChild w1"], "4": ["childGotoAndPlay w2 3"]}},
+  {"class": "ChildStop", "frames": 8,
+   "children": [{"symbol": "Plain", "name": "walk"}],
+   "scripts": {"4": ["stopChild walk"], "8": ["stop", "stopChild walk"]}},
   {"class": "Placed", "frames": 10, "scripts": {"1": ["place -375 -560"], "7": ["stop", "place -375 -560"]}},
   {"class": "PlacedScaled", "frames": 3, "scripts": {"1": ["place -25 -325 1.2"]}},
   {"class": "Guide", "frames": 1, "scripts": {"1": ["hide", "removeSelf"]}},
@@ -258,6 +261,29 @@ TEST_F(MovieClipTest, ChildTogglesAndChildStarts) {
   EXPECT_EQ(w1->currentFrame(), 2);
   EXPECT_EQ(w2->currentFrame(), 3);
   EXPECT_TRUE(w2->isPlaying());
+}
+
+// A walk cycle inside a figure: the figure's frame stops the cycle where it stands,
+// the figure plays on, and the cycle is not playing (a pause does not restart it).
+TEST_F(MovieClipTest, AStopChildStepHoldsTheChildWhereItStands) {
+  auto figure = ready("ChildStop");
+  auto walk = figure->getChild<MovieClip>("walk");
+  figure->play();
+  walk->play();
+  frames(3);  // the figure enters frame 4
+  ASSERT_EQ(figure->currentFrame(), 4);
+  EXPECT_FALSE(walk->isPlaying());
+  const int held = walk->currentFrame();
+  frames(2);
+  EXPECT_EQ(walk->currentFrame(), held);
+  EXPECT_TRUE(figure->isPlaying());
+  EXPECT_EQ(figure->currentFrame(), 6);
+
+  walk->play();  // started again by its owner, it is stopped once more with the figure
+  frames(2);
+  EXPECT_EQ(figure->currentFrame(), 8);
+  EXPECT_FALSE(figure->isPlaying());
+  EXPECT_FALSE(walk->isPlaying());
 }
 
 TEST_F(MovieClipTest, PlacementHoldsAtTheStopFrameAndOnReplay) {
