@@ -84,6 +84,7 @@ void PuzzleStage::play_loop() {
   if (frameEnded_) return;
   beforeSteps();
   stepSwitch();
+  if (frameEnded_) return;
   if (style_.cues == Style::Cues::BeforeGuard) runTables();
   if (_step == STEP_STOP) return;
   guard();

@@ -142,7 +142,8 @@ class PuzzleStage : public STAGE_BASE {
   // Switches an area on or off (style Hide: shows or hides it).
   void setLive(const Clip& area, bool live);
   bool isLive(const Clip& area) const;
-  // Ends this frame's work right after the tap switch.
+  // Ends this frame's work right after the tap switch, or, called from a step, right
+  // after the step switch (no cues, no guard).
   void endFrameNow() { frameEnded_ = true; }
 
   // ---- steps ----
