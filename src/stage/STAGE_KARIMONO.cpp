@@ -1,5 +1,6 @@
 #include "stage/STAGE_KARIMONO.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -45,29 +46,48 @@ void STAGE_KARIMONO::_start() {
 }
 
 void STAGE_KARIMONO::findClips() {
-  for (auto [field, name] : std::initializer_list<std::pair<Clip*, const char*>>{
-           {&mobhukei, "mobhukei"},       {&hukei, "hukei"},
-           {&mobkankyaku, "mobkankyaku"}, {&chia, "chia"},
-           {&kibasenIdle, "kibasenIdle"}, {&odai_y, "odai_y"},
-           {&odai_b, "odai_b"},           {&odai_p, "odai_p"},
-           {&desk, "desk"},               {&duoCameo_op, "duoCameo_op"},
-           {&pipo_op, "pipo_op"},         {&hakkusi, "hakkusi"},
-           {&rightMove, "rightMove"},     {&leftMove, "leftMove"},
-           {&oneesan, "oneesan"},         {&ponpon, "ponpon"},
-           {&ouenmannaka, "ouenmannaka"}, {&ouenmigi, "ouenmigi"},
-           {&ouenTomodati, "ouenTomodati"}, {&tomodatiWon, "tomodatiWon"},
-           {&tomodatiKami, "tomodatiKami"}, {&tomodatiWin, "tomodatiWin"},
-           {&bad1, "bad1"},               {&bad2, "bad2"},
-           {&bad3, "bad3"},               {&reclear, "reclear"},
-           {&reclearPipo, "reclear.pipo"}, {&clearFreand, "reclear._clearFreand"},
-           {&kirakira, "reclear._clearFreand.kirakira"}, {&rebad1, "rebad1"},
-           {&rebad1Sensei, "rebad1.sensei"}, {&rebad2, "rebad2"},
-           {&rebad2Sensei, "rebad2.sensei"}, {&resultBack, "resultBack"},
-           {&fadeMC, "fadeMC"},           {&atari_blue, "atari_blue"},
-           {&atari_yellow, "atari_yellow"}, {&atari_pink, "atari_pink"},
-           {&atari_oneesan, "atari_oneesan"}, {&hage_head, "hage_head"},
-           {&atari_pipoCenter, "atari_pipoCenter"}, {&atari_pipoRight, "atari_pipoRight"}})
-    *field = clip(name);
+  // The parts lie on the stage clip itself, a few of them one level deeper.
+  mobhukei = clip("mobhukei");
+  hukei = clip("hukei");
+  mobkankyaku = clip("mobkankyaku");
+  chia = clip("chia");
+  kibasenIdle = clip("kibasenIdle");
+  odai_y = clip("odai_y");
+  odai_b = clip("odai_b");
+  odai_p = clip("odai_p");
+  desk = clip("desk");
+  duoCameo_op = clip("duoCameo_op");
+  pipo_op = clip("pipo_op");
+  hakkusi = clip("hakkusi");
+  rightMove = clip("rightMove");
+  leftMove = clip("leftMove");
+  oneesan = clip("oneesan");
+  ponpon = clip("ponpon");
+  ouenmannaka = clip("ouenmannaka");
+  ouenmigi = clip("ouenmigi");
+  ouenTomodati = clip("ouenTomodati");
+  tomodatiWon = clip("tomodatiWon");
+  tomodatiKami = clip("tomodatiKami");
+  tomodatiWin = clip("tomodatiWin");
+  bad1 = clip("bad1");
+  bad2 = clip("bad2");
+  bad3 = clip("bad3");
+  reclear = clip("reclear");
+  rebad1 = clip("rebad1");
+  rebad2 = clip("rebad2");
+  resultBack = clip("resultBack");
+  fadeMC = clip("fadeMC");
+  atari_blue = clip("atari_blue");
+  atari_yellow = clip("atari_yellow");
+  atari_pink = clip("atari_pink");
+  atari_oneesan = clip("atari_oneesan");
+  hage_head = clip("hage_head");
+  atari_pipoCenter = clip("atari_pipoCenter");
+  atari_pipoRight = clip("atari_pipoRight");
+  reclearPipo = clip("reclear.pipo");
+  kirakira = clip("reclear._clearFreand.kirakira");
+  rebad1Sensei = clip("rebad1.sensei");
+  rebad2Sensei = clip("rebad2.sensei");
 }
 
 void STAGE_KARIMONO::setUpClips() {
@@ -406,7 +426,7 @@ void STAGE_KARIMONO::_remove() {
   for (Clip* c : {&mobhukei, &hukei, &mobkankyaku, &chia, &kibasenIdle, &odai_y, &odai_b, &odai_p, &desk,
                   &duoCameo_op, &pipo_op, &hakkusi, &rightMove, &leftMove, &oneesan, &ponpon, &ouenmannaka,
                   &ouenmigi, &ouenTomodati, &tomodatiWon, &tomodatiKami, &tomodatiWin, &bad1, &bad2, &bad3,
-                  &reclear, &reclearPipo, &clearFreand, &kirakira, &rebad1, &rebad1Sensei, &rebad2, &rebad2Sensei,
+                  &reclear, &reclearPipo, &kirakira, &rebad1, &rebad1Sensei, &rebad2, &rebad2Sensei,
                   &resultBack, &fadeMC, &atari_blue, &atari_yellow, &atari_pink, &atari_oneesan, &hage_head,
                   &atari_pipoCenter, &atari_pipoRight})
     c->reset();

@@ -24,8 +24,8 @@ class STAGE_KARIMONO : public PuzzleStage {
   // Parts of the scene the tests reach.
   Clip fadeMC;
 
-  // The bad ending marked: 1 yellow card, 2 blue card, 3 pink card before the win.
-  // (badFlg, inherited.)
+  // badFlg (the frame's) marks the bad ending: 1 yellow card, 2 blue card, 3 pink card
+  // before the win.
   // 1 once the pink card is picked after the friend's win.
   int clearFlg = 0;
   // 1 once the cheered friend has been seen winning.
@@ -71,7 +71,7 @@ class STAGE_KARIMONO : public PuzzleStage {
   Clip mobhukei, hukei, mobkankyaku, chia, kibasenIdle, odai_y, odai_b, odai_p, desk;
   Clip duoCameo_op, pipo_op, hakkusi, rightMove, leftMove, oneesan, ponpon;
   Clip ouenmannaka, ouenmigi, ouenTomodati, tomodatiWon, tomodatiKami, tomodatiWin, bad1, bad2, bad3;
-  Clip reclear, reclearPipo, clearFreand, kirakira, rebad1, rebad1Sensei, rebad2, rebad2Sensei, resultBack;
+  Clip reclear, reclearPipo, kirakira, rebad1, rebad1Sensei, rebad2, rebad2Sensei, resultBack;
   Clip atari_blue, atari_yellow, atari_pink, atari_oneesan, hage_head, atari_pipoCenter, atari_pipoRight;
 
   // The result scene has been put up behind the black; the black has gone.

@@ -53,14 +53,18 @@ TEST_P(KarimonoOverTest, NothingStartsOverAPickedCard) {
   tapButton(c.card);
   ASSERT_EQ(stage().badFlg, c.badFlg);
   if (c.secondCard != 0) tapButton(c.secondCard);  // the latch, as if under the cover
-  if (*c.secondDrop) EXPECT_FALSE(drop(PONPON, c.secondDrop));
+  if (*c.secondDrop) {
+    EXPECT_FALSE(drop(PONPON, c.secondDrop));
+  }
   frames(2);
   EXPECT_EQ(stage().badFlg, c.badFlg);
   EXPECT_EQ(stage().clearFlg, 0);
   EXPECT_FALSE(stage().sealGetFlg);
   EXPECT_TRUE(in(c.shown).visible);
   for (const char* other : {"bad1", "bad2", "bad3", "ouenmannaka", "ouenmigi", "ouenTomodati"})
-    if (std::string(other) != c.shown) EXPECT_FALSE(in(other).visible) << other;
+    if (std::string(other) != c.shown) {
+      EXPECT_FALSE(in(other).visible) << other;
+    }
   untilEnd(600);
   EXPECT_EQ(stage().endTag, "BAD" + std::to_string(c.badFlg));
 }
