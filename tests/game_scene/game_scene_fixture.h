@@ -3,11 +3,6 @@
 // tags of the stage table, and the game scene reached as the select scene reaches it.
 #pragma once
 
-#include <gtest/gtest.h>
-#include "asset_dir.h"
-#include <stdlib.h>
-
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,20 +15,15 @@
 #include "Main.h"
 #include "Tables.h"
 #include "lib/Pro.h"
-#include "platform/library.h"
 #include "platform/mouse_event.h"
 #include "platform/runtime.h"
 #include "platform/script/script_runner.h"
 #include "platform/trace.h"
-#include "pop/DataIkouPop.h"
 #include "probe_stage.h"
 #include "stage/StageRegistry.h"
-#include "system/AppStorage.h"
+#include "support/whole_game_test.h"
 #include "system/GameScriptHooks.h"
-#include "system/MySqlLite.h"
 #include "system/SceneController.h"
-#include "system/Utils/SysUtil.h"
-#include "tessel/utility/Random.h"
 
 namespace gstest {
 
@@ -49,59 +39,24 @@ constexpr int BONAS1 = 32;
 constexpr int KENKA = 34;   // two tiles, home 1
 constexpr int SANPAI = 43;  // three tiles, picture start button
 
-inline std::string makeTempFolder() {
-  const char* base = std::getenv("PIPO_TEST_TMP");
-  std::string root = base && *base ? base : std::filesystem::temp_directory_path().string();
-  std::filesystem::create_directories(root);
-  std::string pattern = root + "/game-scene-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  char* made = mkdtemp(buf.data());
-  return made ? made : root;
-}
-
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public testsupport::WholeGameTest {
  protected:
+  GameSceneTest() : WholeGameTest("game-scene") {}
+
   void SetUp() override {
-    platform::setTraceEcho(false);
-    sink = platform::addTraceSink([this](const std::string& line) { lines.push_back(line); });
-    root = makeTempFolder();
-    AppStorage::setFolder(root + "/data");
-    AppStorage::setInstallFolder(root + "/install");
-    AppStorage::setMasterCreatedWhenMissing(true);
-    platform::Library::global().clearSymbols();
-    platform::Library::global().loadFolder(std::string(PIPO_ASSET_DIR) + "/art");
-    loadTestArt();
-    tessel::Random::seed(1);
-    DataIkouPop::close();
-    SysUtil::clearRecords();
-    GameScene::tutorialObiDisplayFlg = 0;
-    GameScene::tutorialObiUpFlg = 0;
-    runtime = std::make_unique<platform::Runtime>();
-    main = std::make_shared<Main>();
-    runtime->stage().addChild(main);
+    WholeGameTest::SetUp();
     sounds = runtime->sound().started().size();
   }
-
   void TearDown() override {
     substitutes.clear();
-    runtime->stage().removeChildren();
-    main.reset();
-    MySqlLite::shutdown();
-    runtime.reset();
-    platform::Library::global().clearSymbols();
-    AppStorage::setFolder("");
-    AppStorage::setInstallFolder("");
-    platform::removeTraceSink(sink);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    WholeGameTest::TearDown();
+  }
+  void loadArt() override {
+    WholeGameTest::loadArt();
+    loadTestArt();
   }
 
   virtual void loadTestArt() {}
-
-  SceneController& controller() { return *main->sceneController; }
-  Pro& pro() { return *main->pro; }
-  void frames(int n) { runtime->runFrames(n); }
 
   // The tutorial done, as after the first run.
   void finishTutorial() {
@@ -170,11 +125,6 @@ class GameSceneTest : public ::testing::Test {
     sounds = started.size();
     return names;
   }
-  int linesWith(const std::string& part) const {
-    int n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
   // A script run with the game's own hooks on this runtime.
   int runScript(const std::string& text, std::string* output = nullptr) {
     std::vector<platform::ScriptLine> parsed;
@@ -190,14 +140,9 @@ class GameSceneTest : public ::testing::Test {
     return status;
   }
 
-  std::unique_ptr<platform::Runtime> runtime;
-  std::shared_ptr<Main> main;
-  std::vector<std::string> lines;
   std::vector<std::unique_ptr<StageRegistry::Substitute>> substitutes;
   GameScriptHooks hooks;
   platform::TraceRecorder log;
-  std::string root;
-  int sink = 0;
   size_t sounds = 0;
 };
 

@@ -2,14 +2,7 @@
 // loaded, and a way to arrive on the stage-select screen with a chosen progress.
 #pragma once
 
-#include <gtest/gtest.h>
-#include "asset_dir.h"
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "GameScene.h"
 #include "Main.h"
@@ -22,74 +15,22 @@
 #include "mc/FooterMC.h"
 #include "mc/PageBaseMC.h"
 #include "mc/SelectWakuBaseMC.h"
-#include "platform/library.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
-#include "platform/trace.h"
-#include "pop/DataIkouPop.h"
-#include "system/AppStorage.h"
+#include "support/whole_game_test.h"
 #include "system/MyClickManager.h"
-#include "system/MySqlLite.h"
 #include "system/SceneController.h"
 #include "system/Utils/SysUtil.h"
-#include "tessel/utility/Random.h"
 
 namespace selecttest {
 
-inline std::string makeTempFolder() {
-  const char* base = std::getenv("PIPO_TEST_TMP");
-  std::string root = base && *base ? base : std::filesystem::temp_directory_path().string();
-  std::filesystem::create_directories(root);
-  std::string pattern = root + "/select-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  char* made = mkdtemp(buf.data());
-  return made ? made : root;
-}
-
-class SelectTest : public ::testing::Test {
+class SelectTest : public testsupport::WholeGameTest {
  protected:
+  SelectTest() : WholeGameTest("select") {}
+
   void SetUp() override {
-    platform::setTraceEcho(false);
-    sink = platform::addTraceSink([this](const std::string& line) { lines.push_back(line); });
-    root = makeTempFolder();
-    AppStorage::setFolder(root + "/data");
-    AppStorage::setInstallFolder(root + "/install");
-    AppStorage::setMasterCreatedWhenMissing(true);
-    platform::Library::global().clearSymbols();
-    platform::Library::global().loadFolder(std::string(PIPO_ASSET_DIR) + "/art");
-    tessel::Random::seed(1);
-    DataIkouPop::close();
-    SysUtil::clearRecords();
-    runtime = std::make_unique<platform::Runtime>();
-    main = std::make_shared<Main>();
-    runtime->stage().addChild(main);
-    ASSERT_GT(untilStarted(), 0) << "the title starts";
-  }
-
-  void TearDown() override {
-    runtime->stage().removeChildren();
-    main.reset();
-    MySqlLite::shutdown();
-    runtime.reset();
-    platform::Library::global().clearSymbols();
-    AppStorage::setFolder("");
-    AppStorage::setInstallFolder("");
-    platform::removeTraceSink(sink);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-
-  SceneController& controller() { return *main->sceneController; }
-  Pro& pro() { return *main->pro; }
-  void frames(int n) { runtime->runFrames(n); }
-
-  int untilStarted(int limit = 400) {
-    for (int n = 1; n <= limit; ++n) {
-      frames(1);
-      if (controller().getStartClass()) return n;
-    }
-    return -1;
+    WholeGameTest::SetUp();
+    ASSERT_GT(framesUntilStarted(), 0) << "the title starts";
   }
 
   // Moves a stage's state forward along the allowed steps (0, 1, 3, 4, 5; 1 to 2 for "new").
@@ -195,23 +136,13 @@ class SelectTest : public ::testing::Test {
     return n;
   }
 
-  int linesWith(const std::string& part) const {
-    int n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
   bool eventSent(const std::string& name) const {
     for (auto& e : SysUtil::sentEvents())
       if (e.name == name) return true;
     return false;
   }
 
-  std::unique_ptr<platform::Runtime> runtime;
-  std::shared_ptr<Main> main;
   std::shared_ptr<SelectScene> scene;
-  std::vector<std::string> lines;
-  std::string root;
-  int sink = 0;
 };
 
 }  // namespace selecttest

@@ -142,7 +142,7 @@ TEST_F(SelectPageMoveTest, TheAlbumAndTheSequelButtons) {
   tapButton(*header->getChildByName("stickerBtn"));
   frames(1);
   EXPECT_TRUE(controller().isChanging());
-  ASSERT_GT(untilStarted(), 0);
+  ASSERT_GT(framesUntilStarted(), 0);
   EXPECT_EQ(controller().getStartClass(), &StickerScene::sceneClass());
 }
 
@@ -151,7 +151,7 @@ TEST_F(SelectPageMoveTest, TheBackKeyLeavesForTheTitle) {
   runtime->postInput(platform::Runtime::InputKind::Key, 0, 0, platform::KeyboardEvent::BACK);
   frames(1);
   EXPECT_FALSE(scene->isLooping());
-  ASSERT_GT(untilStarted(), 0);
+  ASSERT_GT(framesUntilStarted(), 0);
   EXPECT_EQ(controller().getStartClass(), &TitleScene::sceneClass());
 }
 

@@ -89,7 +89,7 @@ TEST_F(SelectPopupsTest, TheTrophyLeadsBackToTheTitle) {
   trophy->_loop();
   EXPECT_EQ(soundCount("SE_BUTTON"), buttonSounds + 1) << "the popup plays it after the change starts";
   EXPECT_TRUE(controller().isChanging());
-  ASSERT_GT(untilStarted(), 0);
+  ASSERT_GT(framesUntilStarted(), 0);
   EXPECT_EQ(controller().getStartClass(), &TitleScene::sceneClass());
 }
 

@@ -38,7 +38,7 @@ TEST_F(SelectTouchTest, TheFirstTapSelectsAndASecondTapOnTheSameFrameStartsTheSt
   EXPECT_EQ(main->so->data["lastStageNo"].toInt(), 4);
   EXPECT_TRUE(controller().isChanging()) << "on to the game scene";
   EXPECT_FALSE(s.isLooping()) << "the scene was removed at once";
-  ASSERT_GT(untilStarted(), 0);
+  ASSERT_GT(framesUntilStarted(), 0);
   EXPECT_EQ(controller().getStartClass(), &GameScene::sceneClass());
 }
 
@@ -48,7 +48,7 @@ TEST_F(SelectTouchTest, EnteringAStageRemembersWhetherTheCollectionWasComplete) 
   tapFrame(1, 1);  // already selected: straight in
   EXPECT_FALSE(pro().sealCmpFlg) << "stickers are missing";
 
-  ASSERT_GT(untilStarted(), 0);
+  ASSERT_GT(framesUntilStarted(), 0);
   collectAllStickers();
   arriveSettled();
   tapFrame(1, 1);

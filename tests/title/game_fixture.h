@@ -4,84 +4,23 @@
 // read back from the runtime's record of started sounds.
 #pragma once
 
-#include <gtest/gtest.h>
-#include "asset_dir.h"
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Main.h"
 #include "Tables.h"
-#include "system/BaseSharedObject.h"
 #include "lib/Pro.h"
-#include "platform/library.h"
-#include "platform/runtime.h"
 #include "platform/sound.h"
-#include "platform/trace.h"
-#include "system/AppStorage.h"
-#include "system/MySqlLite.h"
-#include "system/SceneController.h"
-#include "system/Utils/SysUtil.h"
-#include "tessel/utility/Random.h"
+#include "support/whole_game_test.h"
+#include "system/BaseSharedObject.h"
 
 namespace gametest {
 
-inline std::string makeTempFolder() {
-  const char* base = std::getenv("PIPO_TEST_TMP");
-  std::string root = base && *base ? base : std::filesystem::temp_directory_path().string();
-  std::filesystem::create_directories(root);
-  std::string pattern = root + "/game-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  char* made = mkdtemp(buf.data());
-  return made ? made : root;
-}
-
-class GameTest : public ::testing::Test {
+class GameTest : public testsupport::WholeGameTest {
  protected:
-  void SetUp() override {
-    platform::setTraceEcho(false);
-    sink = platform::addTraceSink([this](const std::string& line) { lines.push_back(line); });
-    root = makeTempFolder();
-    AppStorage::setFolder(root + "/data");
-    AppStorage::setInstallFolder(root + "/install");
-    AppStorage::setMasterCreatedWhenMissing(true);
-    platform::Library::global().clearSymbols();
-    platform::Library::global().loadFolder(std::string(PIPO_ASSET_DIR) + "/art");
-    tessel::Random::seed(1);
-    SysUtil::clearRecords();
-    runtime = std::make_unique<platform::Runtime>();
-    main = std::make_shared<Main>();
-    runtime->stage().addChild(main);
-  }
+  GameTest() : WholeGameTest("game") {}
 
-  void TearDown() override {
-    stopGame();
-    platform::Library::global().clearSymbols();
-    AppStorage::setFolder("");
-    AppStorage::setInstallFolder("");
-    platform::removeTraceSink(sink);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-
-  void stopGame() {
-    runtime->stage().removeChildren();
-    main.reset();
-    MySqlLite::shutdown();
-    runtime.reset();
-  }
-  // Writes the save, ends the run and starts the game again on the same storage folder.
-  void restartGame() {
-    main->so->flush();
-    stopGame();
-    runtime = std::make_unique<platform::Runtime>();
-    main = std::make_shared<Main>();
-    runtime->stage().addChild(main);
-  }
   // A save in which the sticker's hint is still hidden (a new save shows every hint):
   // written into the save map and read back by a new run.
   void hideStickerHints(const std::vector<int>& serials) {
@@ -94,18 +33,6 @@ class GameTest : public ::testing::Test {
     restartGame();
   }
 
-  SceneController& controller() { return *main->sceneController; }
-  Pro& pro() { return *main->pro; }
-  void frames(int n) { runtime->runFrames(n); }
-
-  // Runs frames until a scene has started; the number of frames, or -1.
-  int framesUntilStarted(int limit = 400) {
-    for (int n = 1; n <= limit; ++n) {
-      frames(1);
-      if (controller().getStartClass()) return n;
-    }
-    return -1;
-  }
   // Changes to a scene, lets the curtain open and the buttons' first-press guard pass.
   void goTo(const SceneClass& cls) {
     controller().toScene(cls);
@@ -179,17 +106,6 @@ class GameTest : public ::testing::Test {
       if (records[i].kind == platform::NullSoundDevice::Record::Kind::Stop && records[i].name == name) return true;
     return false;
   }
-  int linesWith(const std::string& part) const {
-    int n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
-
-  std::unique_ptr<platform::Runtime> runtime;
-  std::shared_ptr<Main> main;
-  std::vector<std::string> lines;
-  std::string root;
-  int sink = 0;
 };
 
 }  // namespace gametest
