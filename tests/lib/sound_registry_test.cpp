@@ -134,9 +134,9 @@ TEST_F(Registry, AliasesPlayTheAssetOfAnotherEntry) {
     EXPECT_NE(a.music ? sm().bgm(a.asset) : sm().se(a.asset), nullptr) << "the asset's own entry " << a.asset;
   }
   for (const auto& row : SoundRegistry::effects())
-    if (!aliasNames.count(row.name)) EXPECT_EQ(sm().se(row.name)->soundClass(), row.name);
+    if (!aliasNames.count(row.name)) { EXPECT_EQ(sm().se(row.name)->soundClass(), row.name); }
   for (const auto& row : SoundRegistry::music())
-    if (!aliasNames.count(row.name)) EXPECT_EQ(sm().bgm(row.name)->soundClass(), row.name);
+    if (!aliasNames.count(row.name)) { EXPECT_EQ(sm().bgm(row.name)->soundClass(), row.name); }
 }
 
 TEST_F(Registry, RegistrationLoadsNothing) {

@@ -41,7 +41,7 @@ TEST_P(ResultLeaveTest, LeavesTheSceneWithTheFlagsSetAndNothingMoreToTap) {
   EXPECT_EQ(main->tables->getStageTag(main->pro->getStageSelectNo()), c.stageAfter);
   EXPECT_EQ(services.calls, (std::vector<std::string>{"stopSEAll", "playSE SE_BUTTON"}));
   EXPECT_TRUE(noTouchInside(pop));
-  if (std::string(c.scene) == "SelectScene") EXPECT_EQ(main->pro->getChangeBGMFlg(), 0);
+  if (std::string(c.scene) == "SelectScene") { EXPECT_EQ(main->pro->getChangeBGMFlg(), 0); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -63,11 +63,11 @@ TEST_F(SelectFramesTest, AFrameAtRestShowsItsStageState) {
     SelectWakuBaseMC& f = frame(c.page, c.slot);
     std::string where = "stage " + std::to_string(f.getStageNo());
     EXPECT_EQ(thumbNo(f), c.thumb) << where;
-    if (c.thumb == 0) EXPECT_EQ(f.shownThumbnail(), main->bitmapDataMaster->getStageGreyBmp(f.getStageNo())) << where;
+    if (c.thumb == 0) { EXPECT_EQ(f.shownThumbnail(), main->bitmapDataMaster->getStageGreyBmp(f.getStageNo())) << where; }
     EXPECT_EQ(f.getIsTouch(), c.touchable) << where;
     EXPECT_EQ(part(f, "_clearMarkMC").visible, c.stamp) << where;
     EXPECT_EQ(part(f, "_newMarkMC").visible, c.newMark) << where;
-    if (!f.isSelected()) EXPECT_EQ(f.shownTitle(), titleBmp(f.getStageNo(), 1)) << where << ": title 1 at rest";
+    if (!f.isSelected()) { EXPECT_EQ(f.shownTitle(), titleBmp(f.getStageNo(), 1)) << where << ": title 1 at rest"; }
   }
   platform::MovieClip& stamp = part(frame(1, 1), "_clearMarkMC");
   EXPECT_EQ(stamp.currentFrame(), stamp.totalFrames()) << "a clear of an earlier visit rests on the stamp's last frame";
@@ -83,7 +83,7 @@ TEST_F(SelectFramesTest, StickerChecksFillForCollectedStickers) {
   for (int j = 1; j <= SelectWakuBaseMC::SEAL_STAGE_MAX; ++j) {
     platform::MovieClip& small = part(f, "_sealCheck" + std::to_string(j) + "MC");
     EXPECT_EQ(small.visible, j <= count) << "check " << j;
-    if (j <= count) EXPECT_EQ(small.currentFrame(), j == 1 ? 2 : 1) << "check " << j;
+    if (j <= count) { EXPECT_EQ(small.currentFrame(), j == 1 ? 2 : 1) << "check " << j; }
   }
   f.selectStage();
   EXPECT_FALSE(part(f, "_sealCheck1MC").visible);

@@ -126,7 +126,7 @@ TEST_F(SelectNoticesTest, EachAnswerMovesTheReviewState) {
     EXPECT_TRUE(review.endStep()->visible) << name;
     EXPECT_FALSE(review.questionStep()->visible) << name;
     EXPECT_EQ(!SysUtil::openedUrls().empty(), c.storePage) << name;
-    if (c.storePage) EXPECT_EQ(SysUtil::openedUrls().back(), "https://maker.example/api_v1/review.php?app_id=196");
+    if (c.storePage) { EXPECT_EQ(SysUtil::openedUrls().back(), "https://maker.example/api_v1/review.php?app_id=196"); }
     frames(2);
     EXPECT_TRUE(pro().isFlushPending()) << name << ": no flush while the request stands open";
     answer(review, "_closeBtn");

@@ -112,7 +112,7 @@ TEST_P(ChristmasMusicTest, TheTrackRestartsUnlessThePlayIsARetry) {
   soundsSince();
   play(5);
   EXPECT_EQ(heard(soundsSince(), "BGM_CHRISTMAS"), GetParam().restarted);
-  if (GetParam().restarted) EXPECT_EQ(music(), "BGM_CHRISTMAS");
+  if (GetParam().restarted) { EXPECT_EQ(music(), "BGM_CHRISTMAS"); }
   EXPECT_EQ(pro().getChangeBGMFlg(), GetParam().changeFlag);
 }
 

@@ -127,7 +127,7 @@ TEST_P(Cook2MusicTest, TheTrackRestartsOnAFirstPlayOrAfterAChange) {
   soundsSince();
   play(5);
   EXPECT_EQ(heard(soundsSince(), "BGM_COOK_1"), GetParam().restarted);
-  if (GetParam().restarted) EXPECT_EQ(music(), "BGM_COOK_1");
+  if (GetParam().restarted) { EXPECT_EQ(music(), "BGM_COOK_1"); }
   EXPECT_EQ(pro().getChangeBGMFlg(), 0);
 }
 

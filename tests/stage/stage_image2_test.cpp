@@ -37,7 +37,7 @@ TEST_F(Image2Test, HeSetsOffOnlyOnceTheViewHasLanded) {
   EXPECT_EQ(in("pipoGoR").currentFrame(), 1) << "he waits while it glides";
   for (int n = 0; n < 30 && stage().x != -1280; ++n) {
     frames(1);
-    if (stage().x != -1280) ASSERT_EQ(in("pipoGoR").currentFrame(), 1);
+    if (stage().x != -1280) { ASSERT_EQ(in("pipoGoR").currentFrame(), 1); }
   }
   frames(2);
   EXPECT_GT(in("pipoGoR").currentFrame(), 1);

@@ -29,7 +29,7 @@ TEST_P(DriverUnits, TheReplyFillsTheIdsOfThisPlatform) {
   EXPECT_EQ(driver->adUnitIdBN(), c.bn) << c.what;
   EXPECT_EQ(driver->adUnitIdMR(), c.mr) << c.what;
   EXPECT_EQ(driver->isCompletedApi(), c.completed) << c.what;
-  if (*c.line) EXPECT_EQ(linesWith(c.line), 1) << c.what;
+  if (*c.line) { EXPECT_EQ(linesWith(c.line), 1) << c.what; }
 }
 
 INSTANTIATE_TEST_SUITE_P(

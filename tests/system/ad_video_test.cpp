@@ -77,7 +77,7 @@ TEST_P(RewardedButtons, TheResultComesOnceAfterTheGameIsResumed) {
   EXPECT_FALSE(ads->isPlayingVideoAd());
   EXPECT_EQ(ads->getRewardedAdViewsCount(), c.counted ? 1 : 0) << c.what;
   EXPECT_EQ(eventSent("RV-StageHint"), c.counted) << c.what;
-  if (c.counted) EXPECT_LE(ads->getLastRewardVideoSec(), 1);
+  if (c.counted) { EXPECT_LE(ads->getLastRewardVideoSec(), 1); }
   runtime->runFrames(200);
   EXPECT_EQ(results.size(), 1u) << "exactly once";
 }

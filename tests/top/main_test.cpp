@@ -251,8 +251,9 @@ TEST_F(MainTest, TheInterstitialCheckTable) {
     main->adManager->resetInterAdCondition();
     runtime->clock().moveWallClock(c.secondsSince * 1000.0);
     EXPECT_EQ(main->interAdCheckCallback(c.before, c.next), c.due);
-    if (c.before && c.cleared >= 3 && c.before == &game() && c.next == &game())
+    if (c.before && c.cleared >= 3 && c.before == &game() && c.next == &game()) {
       EXPECT_EQ(main->pro->getInterClearFlg(), 0) << "the clear flag is consumed whether or not the ad falls";
+    }
   }
 }
 
