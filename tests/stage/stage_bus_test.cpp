@@ -163,7 +163,7 @@ TEST_P(BusLeadInTest, TheBusLeavesOnTile1NineSecondsBeforeTheResult) {
     if (stage().leftMoveFlg == 1) asked = n;
     if (in("bus_clear").isPlaying()) left = n;
     // Asked for from the drop's frame on, so hidden from the next.
-    if (n > 1) EXPECT_FALSE(arrow("rightBtn").visible || arrow("leftBtn").visible) << "frame " << n;
+    if (n > 1) { EXPECT_FALSE(arrow("rightBtn").visible || arrow("leftBtn").visible) << "frame " << n; }
   }
   EXPECT_EQ(asked, c.moveAt);
   EXPECT_EQ(left, c.leavesAt);

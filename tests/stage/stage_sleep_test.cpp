@@ -142,7 +142,7 @@ TEST_F(SleepTest, TheBreadAndTheChalkEndingsDependOnTheBook) {
     ASSERT_TRUE(drop(c.item, "atari_pipo"));
     EXPECT_TRUE(in(c.shown).visible);
     EXPECT_FALSE(in(c.notShown).visible);
-    if (c.item == STAGE_SLEEP::ITEM_CHALK) EXPECT_EQ(in("pipo_bad3.book").visible, !c.bookGiven);
+    if (c.item == STAGE_SLEEP::ITEM_CHALK) { EXPECT_EQ(in("pipo_bad3.book").visible, !c.bookGiven); }
     // The step moves on in the stage's next frame; the wait counts from the one after.
     EXPECT_EQ(framesToEnd(), c.seconds * 24 + 2);
     EXPECT_EQ(stage().endTag, "BAD" + std::to_string(stage().badFlg));
