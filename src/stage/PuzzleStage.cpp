@@ -7,6 +7,7 @@
 #include "lib/Pro.h"
 #include "lib/SoundMaster.h"
 #include "mc/ItemMC.h"
+#include "system/MyClickManager.h"
 #include "tessel/core/Log.h"
 #include "tessel/utility/McUtil.h"
 
@@ -297,6 +298,11 @@ void PuzzleStage::showAndPlay(const Clip& clip, int frame) {
   clip->gotoAndPlay(frame);
 }
 
+void PuzzleStage::playAll(std::initializer_list<Clip> clips) {
+  for (auto& c : clips)
+    if (c) tessel::McUtil::playAllMovieClips(c.get());
+}
+
 // ---- taps ----
 
 PuzzleStage::Clip PuzzleStage::tapArea(const Clip& area, int button, Live live, bool guarded) {
@@ -316,6 +322,10 @@ void PuzzleStage::setLive(const Clip& area, bool live) {
   }
   if (live) tessel::McUtil::enableTap(area.get());
   else tessel::McUtil::disableTap(area.get());
+}
+
+void PuzzleStage::removeTapArea(const Clip& area) {
+  if (area && main && main->myClickManager) main->myClickManager->removeEventListener(area.get());
 }
 
 bool PuzzleStage::isLive(const Clip& area) const {

@@ -130,6 +130,8 @@ class PuzzleStage : public STAGE_BASE {
   static void hold(std::initializer_list<Clip> clips);
   // Shown and played from the frame (an ending clip from frame 1).
   static void showAndPlay(const Clip& clip, int frame = 1);
+  // Each clip plays on from where it stands, with every clip it holds (shown or not).
+  static void playAll(std::initializer_list<Clip> clips);
   static bool isAt(const Clip& clip, int frame) { return clip && clip->currentFrame() == frame; }
   static bool isAtLast(const Clip& clip, int before = 0) {
     return clip && clip->currentFrame() == clip->totalFrames() - before;
@@ -141,6 +143,8 @@ class PuzzleStage : public STAGE_BASE {
   Clip tapArea(const Clip& area, int button, Live live = Live::FromStart, bool guarded = true);
   // Switches an area on or off (style Hide: shows or hides it).
   void setLive(const Clip& area, bool live);
+  // Takes the area's tap handler away for good; the area stays shown or hidden as it is.
+  void removeTapArea(const Clip& area);
   bool isLive(const Clip& area) const;
   // Ends this frame's work right after the tap switch, or, called from a step, right
   // after the step switch (no cues, no guard).

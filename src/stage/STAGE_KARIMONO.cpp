@@ -154,11 +154,6 @@ void STAGE_KARIMONO::skipOpening() {
   pipo_op->gotoAndStop("end");
 }
 
-void STAGE_KARIMONO::playAll(std::initializer_list<Clip> clips) {
-  for (auto& c : clips)
-    if (c) tessel::McUtil::playAllMovieClips(c.get());
-}
-
 // ---- the opening ----
 
 void STAGE_KARIMONO::onOpening() {

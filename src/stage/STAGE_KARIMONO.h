@@ -65,7 +65,6 @@ class STAGE_KARIMONO : public PuzzleStage {
   bool showResultScene(const Clip& scene);
   void arrowsOn() { leftBtnOnFlg = rightBtnOnFlg = 1; }
   void arrowsOff() { leftBtnOffFlg = rightBtnOffFlg = 1; }
-  static void playAll(std::initializer_list<Clip> clips);
   static bool atLabel(const Clip& c, const char* label) { return c && c->currentFrameLabel() == label; }
 
   Clip mobhukei, hukei, mobkankyaku, chia, kibasenIdle, odai_y, odai_b, odai_p, desk;

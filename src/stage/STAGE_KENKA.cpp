@@ -3,7 +3,6 @@
 #include "Main.h"
 #include "stage/PlainEnding.h"
 #include "stage/StageRegistry.h"
-#include "system/MyClickManager.h"
 #include "tessel/utility/McUtil.h"
 
 namespace {
@@ -205,7 +204,7 @@ void STAGE_KENKA::tapLongBoy() {
   if (pipo_nugi->visible) return;
   longBoy->play();
   rightBtnOffFlg = 1;
-  if (main && main->myClickManager) main->myClickManager->removeEventListener(long_atari.get());
+  removeTapArea(long_atari);
 }
 
 void STAGE_KENKA::tapHead() {

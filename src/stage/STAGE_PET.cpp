@@ -3,12 +3,9 @@
 #include "Main.h"
 #include "mc/ItemMC.h"
 #include "stage/StageRegistry.h"
-#include "system/MyClickManager.h"
 #include "tessel/utility/McUtil.h"
 
 namespace {
-
-void playAll(const PuzzleStage::Clip& c) { tessel::McUtil::playAllMovieClips(c.get()); }
 
 bool between(const PuzzleStage::Clip& c, int first, int last) {
   return c && c->currentFrame() >= first && c->currentFrame() <= last;
@@ -175,9 +172,7 @@ void STAGE_PET::_start() {
       {"kame2_shadow.k", 35, "SE_PAKU", CueIf::Always, past35(kame2_shadow)},
   });
 
-  playAll(pipo_OP);
-  playAll(clab);
-  playAll(friend_normal);
+  playAll({pipo_OP, clab, friend_normal});
   _step = STEP_OP;
 }
 
@@ -213,14 +208,14 @@ void STAGE_PET::onTap(int button) {
     case BTN_OZISAN:
       hide({ozisan});
       setLive(atari_ozisan, false);
-      if (main && main->myClickManager) main->myClickManager->removeEventListener(atari_ozisan.get());
+      removeTapArea(atari_ozisan);
       getItem(ITEM_GIFT);
       break;
     case BTN_WOODHOLL: tapTreeHole(); break;
     case BTN_KAKI:
       playSE("SE_CHARATAP");
       setLive(atari_kaki, false);
-      playAll(kaki);
+      playAll({kaki});
       break;
     case BTN_KOI_100:
       if (pond_right->currentFrame() < KOI_COIN_FRAME) break;
@@ -229,7 +224,7 @@ void STAGE_PET::onTap(int button) {
       getItem(ITEM_COIN);
       break;
     case BTN_GLASS_RIGHT:
-      if (!glass_right->isPlaying()) playAll(glass_right);
+      if (!glass_right->isPlaying()) playAll({glass_right});
       break;
     case BTN_KAME:
       if (!kame3->isPlaying()) tapTurtles();
@@ -280,7 +275,7 @@ void STAGE_PET::tapGrass() {
 
 void STAGE_PET::tapBag() {
   if (!bag->isPlaying() && !bagflg) {
-    playAll(bag);
+    playAll({bag});
     playSE("SE_CHARATAP");
     bagflg = true;
   } else if (isAt(bag, BAG_OPEN_FRAME) && bagflg) {
@@ -404,16 +399,15 @@ void STAGE_PET::feed() {
   kameMoveFlg = true;
   switch (feedingDue()) {
     case 1:
-      for (auto& c : {kame3_shadow, kame3_Next_shadow, kame_esa}) playAll(c);
+      playAll({kame3_shadow, kame3_Next_shadow, kame_esa});
       show({kame_esa});
       break;
     case 2:
-      for (auto& c : {kame2_shadow, kame2_Next_shadow, kame_esa}) playAll(c);
+      playAll({kame2_shadow, kame2_Next_shadow, kame_esa});
       show({kame_esa});
       break;
     case 3:
-      playAll(kame1);
-      playAll(kame_esa);
+      playAll({kame1, kame_esa});
       setLive(atari_kame_get, true);
       show({kame_esa});
       setLive(atari_kame_ike, false);
@@ -426,8 +420,7 @@ void STAGE_PET::tapTurtles() {
   sealflg = true;
   earnSticker(4);
   playSE("SE_CHARATAP");
-  playAll(kame3);
-  playAll(kame2);
+  playAll({kame3, kame2});
   hide({kame3_shadow});
   if (isAt(kame2_shadow, SHADOW_FED_FRAME) && !kame2->visible) {
     hide({kame2_shadow});

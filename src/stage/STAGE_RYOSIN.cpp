@@ -414,11 +414,6 @@ void STAGE_RYOSIN::stepClear() {
 
 // ---- helpers ----
 
-void STAGE_RYOSIN::playAll(std::initializer_list<Clip> clips) {
-  for (auto& c : clips)
-    if (c) tessel::McUtil::playAllMovieClips(c.get());
-}
-
 void STAGE_RYOSIN::arrows(bool on) {
   (on ? leftBtnOnFlg : leftBtnOffFlg) = 1;
   (on ? rightBtnOnFlg : rightBtnOffFlg) = 1;

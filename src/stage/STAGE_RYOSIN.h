@@ -99,7 +99,6 @@ class STAGE_RYOSIN : public PuzzleStage {
   void stepClear();
   void setSounds();
 
-  static void playAll(std::initializer_list<Clip> clips);
   void arrows(bool on);
 
   Clip pipo_op, devil_op, devil_op_h, pipo_bad1, devil_bad1, pipo_bad2, devil_bad2, pipo_clear, devil_clear;

@@ -4,7 +4,6 @@
 
 #include "Main.h"
 #include "stage/StageRegistry.h"
-#include "system/MyClickManager.h"
 #include "tessel/utility/McUtil.h"
 
 void STAGE_SLEEP::_start() {
@@ -187,7 +186,7 @@ void STAGE_SLEEP::tapBag() {
 // An area used once: hidden, and its tap handler gone.
 void STAGE_SLEEP::dropOff(const Clip& area) {
   setLive(area, false);
-  if (main && main->myClickManager) main->myClickManager->removeEventListener(area.get());
+  removeTapArea(area);
 }
 
 void STAGE_SLEEP::itemEnding(int bad, const Clip& shown) {

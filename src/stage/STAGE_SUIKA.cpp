@@ -6,7 +6,6 @@
 #include "platform/stage.h"
 #include "stage/PlainEnding.h"
 #include "stage/StageRegistry.h"
-#include "system/MyClickManager.h"
 #include "tessel/utility/McUtil.h"
 
 namespace {
@@ -220,12 +219,12 @@ void STAGE_SUIKA::ignite() {
     show({grill_on_putoff});
     showAndPlay(grill_on_puton);
     hide({grill_off_puton});
-    if (main && main->myClickManager) main->myClickManager->removeEventListener(atari_gril_hiroin.get());
+    removeTapArea(atari_gril_hiroin);
     if (hiroin_nomal->visible) smoke_nomal->play();
     if (hiroin_utiwa->visible) clearByWait();
   } else if (grill_nomal->visible) {
     playSE("SE_IGNITION");
-    if (main && main->myClickManager) main->myClickManager->removeEventListener(atari_gril_hiroin.get());
+    removeTapArea(atari_gril_hiroin);
     show({grill_on_putoff});
     hide({grill_nomal});
   }

@@ -2,8 +2,8 @@
 // the grass that gives its coin once; the vending machine's one sale a coin; the tree
 // hole's coin, offered on every frame it can be taken on, and the close-up with the
 // coin waiting; the items the protagonist refuses on the left tile; the feedings one
-// at a time, food that finds no turtle leaving the pond free for the next; and the
-// seal reported with every ending.
+// at a time, food that finds no turtle leaving the pond free for the next; the seal
+// reported with every ending; and the old man's area that outlives him, deaf.
 #include "stage/STAGE_PET.h"
 
 #include "stage_play_support.h"
@@ -248,4 +248,31 @@ TEST_F(PetTest, TheSealGoesWithEveryEnding) {
     EXPECT_EQ(stage().endTag, c.endTag);
     EXPECT_EQ(pro().RESULT_STICKER_ARR, (std::vector<int>{146, 149})) << "the seal and the ending's own";
   }
+}
+
+// The old man given away leaves his area shown over the scene whenever no close-up
+// covers it, yet it never answers a tap again.
+TEST_F(PetTest, TheOldMansAreaOutlivesHimButTakesNoSecondTap) {
+  play();
+  toLeftTile();
+  tapArea("atari_ozisan");
+  closeItemPopup();
+  EXPECT_FALSE(in("ozisan").visible);
+  EXPECT_EQ(stage().itemCounts()[STAGE_PET::ITEM_GIFT], 1);
+  frames(1);
+  EXPECT_TRUE(in("atari_ozisan").visible);
+
+  tapAndSettle("atari_autoshop");
+  frames(2);
+  ASSERT_TRUE(in("zoom_autoShop").visible);
+  EXPECT_FALSE(in("atari_ozisan").visible) << "under the machine's close-up";
+  tapAndSettle("atari_zoom_back");
+  for (int n = 0; n < 40 && in("zoom_autoShop").visible; ++n) frames(1);
+  ASSERT_FALSE(in("zoom_autoShop").visible);
+  EXPECT_TRUE(in("atari_ozisan").visible);
+
+  tapAndSettle("atari_ozisan");
+  frames(30);
+  EXPECT_FALSE(popupOnScreen());
+  EXPECT_EQ(stage().itemCounts()[STAGE_PET::ITEM_GIFT], 1) << "no second gift";
 }
