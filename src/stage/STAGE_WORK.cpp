@@ -82,8 +82,8 @@ void STAGE_WORK::setUpClips() {
   hide({clearAfterMC, badAfterMC, fadeMC, pipoClear, pipoBad1, doorBad1, pipoBad2, workBad2, pipo_kabuPencil,
         work_kabuPencil, kabu_desk, kabu_pipo, door_mama, door_enikki});
   // Each waits on its frame 1 for its moment; the self-hiding ones stay unseen there.
-  hold({pipoClear, pipoBad1, doorBad1, pipoBad2, workBad2, pipo_kabuPencil, work_kabuPencil, door_mama,
-        door_enikki, phoneClear, phoneClear_, mamaBad1, pipoHandBad2, pipoHand_kabuPencil, pipoClearAfter,
+  hold({pipoClear, pipoBad1, doorBad1, pipoBad2, workBad2, pipo_kabuPencil, work_kabuPencil, kabu_desk, kabu_pipo,
+        door_mama, door_enikki, phoneClear, phoneClear_, mamaBad1, pipoHandBad2, pipoHand_kabuPencil, pipoClearAfter,
         pipoClearAfter_hand, tomoClearAfter, tomo2ClearAfter, tomo2ClearAfter_hand, mamaClearAfter, pipoBadAfter,
         workBadAfter, teacherBadAfter});
   fadeMC->alpha = 0;

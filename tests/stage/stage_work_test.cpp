@@ -1,8 +1,9 @@
 // Stage 20 in the running game: the open zoom that holds back the pencil and the beetle
 // and answers only on its resting frames, the pencil without the beetle on the desk,
-// wrong items refused, the door after the drawing with the two box areas dead until
-// their clips arrive and the box's two taps apart from the bag, and the writing loop
-// that does not start again behind the clear, and a cue held by the menu that sounds once.
+// wrong items refused, the beetle on the desk standing still, the door after the
+// drawing with the two box areas dead until their clips arrive and the box's two taps
+// apart from the bag, and the writing loop that does not start again behind the clear,
+// and a cue held by the menu that sounds once.
 #include "stage/STAGE_WORK.h"
 
 #include <algorithm>
@@ -82,6 +83,19 @@ TEST_F(WorkTest, ThePencilWithoutTheBeetleOnTheDeskScribbles) {
     EXPECT_EQ(stage().endTag, "BAD2");
     TearDown();
     SetUp();
+  }
+}
+
+TEST_F(WorkTest, TheBeetleOnTheDeskStandsStillWithHim) {
+  play();
+  frames(5);
+  ASSERT_TRUE(drop(BEETLE, "kabuPutAtari"));
+  frames(15);
+  for (const char* still : {"kabu_pipo", "kabu_desk"}) {
+    SCOPED_TRACE(still);
+    EXPECT_TRUE(in(still).visible);
+    EXPECT_EQ(in(still).currentFrame(), 1);
+    EXPECT_FALSE(in(still).isPlaying());
   }
 }
 
