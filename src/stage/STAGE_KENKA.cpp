@@ -1,6 +1,5 @@
 #include "stage/STAGE_KENKA.h"
 
-#include "Main.h"
 #include "stage/PlainEnding.h"
 #include "stage/StageRegistry.h"
 #include "tessel/utility/McUtil.h"

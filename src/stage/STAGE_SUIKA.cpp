@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Main.h"
 #include "platform/stage.h"
 #include "stage/PlainEnding.h"
 #include "stage/StageRegistry.h"

@@ -1,7 +1,7 @@
 // Stage 34 in the running game: the clear kept when a scroll cuts the hero's noticing
 // short, the right arrow held back while the tall boy and the hero are busy, the helmet
-// walk back and take-off, the crane game played again without the helmet, and the
-// drops and taps the stage refuses.
+// walk back and take-off, the crane game played again without the helmet, the tall
+// boy's single tap, and the drops and taps the stage refuses.
 #include "stage/STAGE_KENKA.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +154,18 @@ TEST_F(KenkaTest, TheCraneGameWithoutTheHelmetGoesAgainAndTheHeadWaitsForTheOneW
   EXPECT_FALSE(in("machine_crane").visible);
   EXPECT_TRUE(in("machine_crane_normal").visible);
   EXPECT_EQ(stage().helFlg, STAGE_KENKA::HELMET_ON) << "the helmet is not seen again";
+}
+
+TEST_F(KenkaTest, TheTallBoyTakesOneTapOnly) {
+  longBoysTurn();
+  frames(2);
+  soundsSince();
+  tapArea("long_atari");
+  frames(3);
+  EXPECT_FALSE(in("longBoy").isPlaying()) << "his turn does not start over";
+  EXPECT_EQ(in("longBoy").currentFrameLabel(), "end");
+  EXPECT_FALSE(heard(soundsSince(), "SE_CHARATAP"));
+  EXPECT_TRUE(arrow("rightBtn").visible);
 }
 
 TEST_F(KenkaTest, DropsThatDoNotFitComeBack) {
