@@ -71,6 +71,11 @@ int STAGE_BONAS2::percentRun(double runX) {
 void STAGE_BONAS2::_start() {
   BonasStage::_start();
   level_ = level();
+  mossBoulder_ = {};
+  wallOpen_ = {};
+  fossilBoulder_ = {};
+  boulderCatch_ = {};
+  treasureDone_ = {};
   for (int n = 1; n <= 3; ++n) {
     charaRun_[n] = clip("charaRun" + std::to_string(n));
     charaJump_[n] = clip("charaJump" + std::to_string(n));
@@ -332,13 +337,13 @@ void STAGE_BONAS2::onGame() {
   if (ClearFlag == 0 && damage == DAMAGE_NONE && lightCnt == 0 && jump() && !jump()->isPlaying()) {
     if (auto r = run()) r->visible = true;
   }
-  if (at(charaItem1_, 9)) showAndPlayOn(BigRockGO_);
-  if (at(wallBreak_, 11)) {
+  if (mossBoulder_.reached(*charaItem1_, 9)) showAndPlayOn(BigRockGO_);
+  if (wallOpen_.reached(*wallBreak_, 11)) {
     hide({run(), jump(), lamp(), charaDamageBat_, charaDamageRock_, charaSlip_});
     showAndPlayOn(charaItem3_);
   }
-  if (at(charaItem3_, 16)) showAndPlayOn(BigRockGO_);
-  if (at(BigRockGO_, 24)) endRun(ClearFlag != 0);
+  if (fossilBoulder_.reached(*charaItem3_, 16)) showAndPlayOn(BigRockGO_);
+  if (boulderCatch_.reached(*BigRockGO_, 24)) endRun(ClearFlag != 0);
   for (auto& button : {lightButton_, jumpButton_}) {
     button->setWidth(resetSize);
     button->setHeight(resetSize);
@@ -481,7 +486,9 @@ bool STAGE_BONAS2::damageSteps() {
     }
   }
   if (damage == DAMAGE_ROCK) {
-    if (lifeCnt > 0 && shown(jump()) && at(jump(), 5)) {
+    // A jump starts on frame 1, so from frame 5 on (a menu may have held the stage on
+    // frame 5 itself) he is at the rock.
+    if (lifeCnt > 0 && shown(jump()) && jump()->currentFrame() >= 5) {
       jump()->visible = false;
       showAndPlay(charaDamageRock_);
       for (auto& g : gimmicks_) {
@@ -541,7 +548,7 @@ void STAGE_BONAS2::treasureRoom() {
       EDchara_->play();
     }
   }
-  if (at(EDchara_, 58)) endRun(true);
+  if (treasureDone_.reached(*EDchara_, 58)) endRun(true);
 }
 
 void STAGE_BONAS2::wallRule() {

@@ -12,6 +12,7 @@
 
 #include "stage/BonasDescription.h"
 #include "stage/BonasStage.h"
+#include "stage/FramePass.h"
 
 namespace platform {
 class TextField;
@@ -130,4 +131,8 @@ class STAGE_BONAS2 : public BonasStage {
   Clip fadeED_, kirakira_, takaraflont_, light_, takaraBox_, EDchara_, EDback_;
   Clip woter1_, woter2_, batMiss_, batEsc_, rock_, rockBreak_;
   Clip bonas2op_, friend_, Door_, river_, popDis_, startAtari_, startCnt_, finnish_, finnishCrear2_;
+  // The frames that move the run on, not lost to a menu opened on them: the moss taken
+  // and the fossil taken bring the boulder, the wall broken brings the fossil pose, the
+  // boulder and the treasure room end the run.
+  FramePass mossBoulder_, wallOpen_, fossilBoulder_, boulderCatch_, treasureDone_;
 };

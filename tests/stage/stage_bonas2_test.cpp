@@ -308,3 +308,96 @@ TEST_F(Bonas2Test, APausedRunStandsStillAndItsCuesDoNotRepeat) {
   frames(5);
   EXPECT_GT(stage().x, x);
 }
+
+// A menu opened in the very frame a watched clip enters its frame holds the stage for
+// that frame; after the menu the clip has moved on. The run must go on all the same.
+namespace {
+
+class Bonas2WithMenu : public STAGE_BONAS2 {
+ public:
+  // (clip, frame): the stage is paused before its own work in the frame the clip
+  // stands on that frame, once each.
+  std::vector<std::pair<std::string, int>> pauseOn;
+  void play_loop() override {
+    for (auto it = pauseOn.begin(); it != pauseOn.end() && !isPaused(); ++it) {
+      auto c = std::dynamic_pointer_cast<platform::MovieClip>(findByPath(it->first));
+      if (c && c->visible && c->currentFrame() == it->second) {
+        pauseOn.erase(it);
+        mcAllStop();
+        break;
+      }
+    }
+    STAGE_BONAS2::play_loop();
+  }
+};
+
+class Bonas2MenuTest : public Bonas2Test {
+ protected:
+  void SetUp() override {
+    Bonas2Test::SetUp();
+    playAs(kStage, [] { return std::make_shared<Bonas2WithMenu>(); });
+    atLevel(1);
+  }
+  Bonas2WithMenu& menuStage() { return dynamic_cast<Bonas2WithMenu&>(stage()); }
+  // Runs on, closing each menu a few frames after it opened, until the stage ends.
+  void playThroughMenus(int limit) {
+    for (int n = 0; n < limit && stage().endTag.empty(); ++n) {
+      frames(1);
+      if (!stage().isPaused()) continue;
+      frames(3);
+      stage().mcMove();
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(Bonas2MenuTest, AMenuOnTheJumpsFrameFiveStillHitsTheRockAndTheRunGoesOn) {
+  startRun();
+  runTo(950);
+  menuStage().pauseOn = {{"charaJump3", 5}};
+  pressOn("jump_atari");  // within 90 px of the rock at 1000
+  ASSERT_EQ(stage().damage, STAGE_BONAS2::DAMAGE_ROCK);
+  const double halted = stage().x;
+  for (int n = 0; n < 10 && !stage().isPaused(); ++n) frames(1);
+  ASSERT_TRUE(stage().isPaused());
+  frames(3);
+  stage().mcMove();
+  for (int n = 0; n < 60 && stage().damage != 0; ++n) frames(1);
+  EXPECT_EQ(stage().damage, 0);
+  EXPECT_FALSE(gimmickAt(10).first->visible) << "the rock broke";
+  frames(5);
+  EXPECT_GT(stage().x, halted);
+}
+
+struct MenuCase {
+  const char* name;
+  std::vector<std::pair<std::string, int>> pauses;
+  double tapAt;
+  const char* area;  // the tap that decides the clear, or none for the goal
+  const char* endTag;
+  friend void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Bonas2MenuOnEnding : public Bonas2MenuTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(Bonas2MenuOnEnding, AMenuOnAFrameThatMovesTheEndingOnDoesNotStallIt) {
+  const MenuCase& c = GetParam();
+  startRun();
+  menuStage().pauseOn = c.pauses;
+  if (c.area) {
+    runTo(c.tapAt);
+    tapArea(c.area);
+  }
+  playThroughMenus(3000);
+  EXPECT_TRUE(menuStage().pauseOn.empty()) << "every watched frame was reached";
+  EXPECT_EQ(stage().endTag, c.endTag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bonas2, Bonas2MenuOnEnding,
+    ::testing::Values(
+        MenuCase{"Moss", {{"charaItem1", 9}, {"BigRockGO", 24}}, 2300, "item1Atari", "CLEAR1"},
+        MenuCase{"Wall", {{"wallBreak", 11}, {"charaItem3", 16}, {"BigRockGO", 24}}, 5440, "kabe_atari", "CLEAR3"},
+        MenuCase{"TreasureRoom", {{"EDchara", 58}}, 0, nullptr, "CLEAR2"}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
