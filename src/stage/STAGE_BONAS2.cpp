@@ -287,7 +287,8 @@ void STAGE_BONAS2::countdown() {
     Door_->play();
     startCnt_->play();
   }
-  if (startCnt_->currentFrameLabel() != "start") return;
+  // From the label on (a menu opened on its frame must not let the count run past it).
+  if (startCnt_->currentLabel() != "start") return;
   stopSE("SE_GIHIBIKI");
   if (auto r = run()) r->visible = true;
   for (int n = 1; n <= 3; ++n) {

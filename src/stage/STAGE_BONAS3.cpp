@@ -381,7 +381,8 @@ void STAGE_BONAS3::countdown() {
     show({countDown_, hideButton_, rimoBtn_, atariHide_});
     countDown_->play();
   }
-  if (countDown_->currentFrameLabel() == "start") {
+  // From the label on (a menu opened on its frame must not let the count run past it).
+  if (countDown_->currentLabel() == "start") {
     show({limmitCount_, atariHusuma_, atariRimoCon_});
     _step = STEP_GAME;
   }

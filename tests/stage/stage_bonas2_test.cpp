@@ -352,6 +352,27 @@ class Bonas2MenuTest : public Bonas2Test {
 
 }  // namespace
 
+TEST_F(Bonas2MenuTest, AMenuOnTheCountsStartFrameStillStartsTheRunOnce) {
+  enter(kStage);
+  untilPlay();
+  for (int n = 0; n < 600 && !in("startAtari").visible; ++n) frames(1);
+  ASSERT_TRUE(in("startAtari").visible);
+  const int start = in("startCnt").frameOfLabel("start");
+  ASSERT_GT(start, 0);
+  menuStage().pauseOn = {{"startCnt", start}};
+  tapArea("startAtari");
+  for (int n = 0; n < 200 && !stage().isPaused(); ++n) frames(1);
+  ASSERT_TRUE(stage().isPaused());
+  frames(3);
+  soundsSince();
+  stage().mcMove();
+  frames(2);
+  EXPECT_EQ(stage()._step, STAGE_BASE::STEP_GAME);
+  EXPECT_TRUE(in("jumpButton").visible);
+  frames(60);
+  EXPECT_EQ(count(soundsSince(), "SE_COUNTDOWN"), 0);
+}
+
 TEST_F(Bonas2MenuTest, AMenuOnTheJumpsFrameFiveStillHitsTheRockAndTheRunGoesOn) {
   startRun();
   runTo(950);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "stage/stage_play_support.h"
@@ -16,6 +17,17 @@ namespace {
 class Bonas3Probe : public STAGE_BONAS3 {
  public:
   void latch(int button) { btnFlg = button; }
+  // Stands in for a menu opened in the frame the countdown stands on this frame, before
+  // the stage's own work of that frame.
+  int pauseOnCount = 0;
+  void play_loop() override {
+    auto count = std::dynamic_pointer_cast<platform::MovieClip>(findByPath("countDown"));
+    if (pauseOnCount && count && count->currentFrame() == pauseOnCount && !isPaused()) {
+      pauseOnCount = 0;
+      mcAllStop();
+    }
+    STAGE_BONAS3::play_loop();
+  }
 };
 
 using B = STAGE_BONAS3;
@@ -411,3 +423,23 @@ TEST_F(Bonas3Test, TheRemainingSecondsShowInTheGroupOfTheirDigits) {
 }
 
 }  // namespace
+
+// A menu opened on the very frame the count says "start" must not let the count run
+// past it: play begins after the menu, and the count is not heard a second time.
+TEST_F(Bonas3Test, AMenuOnTheCountsStartFrameStillStartsPlayOnce) {
+  toCountdown(2);
+  const int start = in("countDown").frameOfLabel("start");
+  ASSERT_GT(start, 0);
+  stage().pauseOnCount = start;
+  for (int n = 0; n < 120 && !stage().isPaused(); ++n) frames(1);
+  ASSERT_TRUE(stage().isPaused());
+  frames(3);
+  soundsSince();
+  stage().mcMove();
+  frames(2);
+  EXPECT_EQ(stage()._step, B::STEP_GAME);
+  EXPECT_TRUE(in("limmitCount").visible);
+  frames(60);
+  auto heard = soundsSince();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "SE_COUNTDOWN"), 0);
+}
