@@ -1,6 +1,7 @@
 // Stage 36, the cave run, in the running game: the course by level, the counter's
 // rounding, skids, bats and rocks with the lives they cost, the levels' lives, the
-// retry, a prize owned before, the goal with its score, and the cues in a pause.
+// retry, a prize owned before, the goal with its score, the cues in a pause, and a menu
+// opened on the frames that move the count, the rock hit and the endings on.
 #include "stage/STAGE_BONAS2.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Bonus stage 40 in the running game: the look windows to their frame, the remote and
 // the door at their last chances, the air at each level, the door opened while the
-// child still hides, what the result hands to the progress, and the events by level.
+// child still hides, what the result hands to the progress, the events by level, and a
+// menu opened on the countdown's start frame.
 #include "stage/STAGE_BONAS3.h"
 
 #include <gtest/gtest.h>
