@@ -144,7 +144,7 @@ void GameScene::_start() {
   // 10.
   tiles_.setup(*stage_, layout,
                TileScroller::Arrows{rightBtn.get(), leftBtn.get(), upBtn.get(), downBtn.get()},
-               [this](int value) { press(value); });
+               [this](int value) { pressArrow(value); });
 
   // 11.
   setupStartButton(startType);
@@ -273,8 +273,10 @@ void GameScene::play_loop(platform::Event&) {
   if (!stage_) return;
   const int button = btnFlg;
   const int touch = mouseFlg;
+  const bool arrowTap = arrowTapFlg == 1;
   btnFlg = 0;
   mouseFlg = 0;
+  arrowTapFlg = 0;
 
   tiles_.tileMove();
   takeMoveRequests();
@@ -295,7 +297,7 @@ void GameScene::play_loop(platform::Event&) {
     if (!firstRun) header_.slideIn();
     _step = STEP_GAME;
   }
-  doButton(button);
+  doButton(button, arrowTap);
   doTouch(touch);
   ItemBox::Announce announce = [this](int itemNo) { popups_.announceItem(itemNo); };
   itemBox_.insectStartPair(*stage_, announce);
@@ -340,13 +342,18 @@ void GameScene::stepCutIn() {
   }
 }
 
-void GameScene::doButton(int value) {
+void GameScene::doButton(int value, bool arrowTap) {
   switch (value) {
     case BTN_MENU: popups_.openMenu(); break;
     case BTN_RIGHT:
     case BTN_LEFT:
     case BTN_DOWN:
-    case BTN_UP: tiles_.press(value); break;
+    case BTN_UP:
+      // An arrow tapped in the frame the stage took it away (an ending began) is
+      // dropped: the player must not scroll away from an ending under way.
+      if (arrowTap && !tiles_.arrowShown(value)) break;
+      tiles_.press(value);
+      break;
     case BTN_SOUND: changeSound(); break;
     case BTN_CAMERA: popups_.takeSnapshot(); break;
     case BTN_START: pressStart(); break;

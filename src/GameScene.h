@@ -74,6 +74,8 @@ class GameScene : public platform::MovieClip, public IFScene {
   int _step = 0;
   int btnFlg = 0;
   int mouseFlg = 0;
+  // 1 when btnFlg holds a player's arrow press rather than the stage's move request.
+  int arrowTapFlg = 0;
   int resultDly = 0;
   bool headerDownFlg = false;
   // The first run: the tutorial is not finished yet.
@@ -103,10 +105,14 @@ class GameScene : public platform::MovieClip, public IFScene {
   void bringLayersToTop();
   void registerTouches();
   void press(int value) { btnFlg = value; }
+  void pressArrow(int value) {
+    btnFlg = value;
+    arrowTapFlg = 1;
+  }
 
   void takeMoveRequests();
   void stepCutIn();
-  void doButton(int value);
+  void doButton(int value, bool arrowTap);
   void doTouch(int value);
   void pressStart();
   void changeSound();

@@ -76,6 +76,15 @@ bool TileScroller::press(int value) {
   return true;
 }
 
+bool TileScroller::arrowShown(int value) const {
+  const platform::MovieClip* arrow = value == PRESS_RIGHT  ? arrows.right
+                                     : value == PRESS_LEFT ? arrows.left
+                                     : value == PRESS_DOWN ? arrows.down
+                                     : value == PRESS_UP   ? arrows.up
+                                                           : nullptr;
+  return arrow && arrow->visible;
+}
+
 void TileScroller::tileMoveSet(bool vertical) {
   verticalMove = vertical;
   tileDis = vertical ? std::abs(tileEndPos.y - tileStartPos.y) : std::abs(tileEndPos.x - tileStartPos.x);

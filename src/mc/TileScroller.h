@@ -48,6 +48,8 @@ class TileScroller {
   void placeAtHome();
   // Starts a scroll for a press of 2, 3, 7 or 8; false when the press is dropped.
   bool press(int value);
+  // Whether the arrow of a press of 2, 3, 7 or 8 is shown.
+  bool arrowShown(int value) const;
   // One frame of a running scroll.
   void tileMove();
   // The stage's rightSlowMoveFlg: it moved itself one tile to the right.

@@ -76,6 +76,22 @@ TEST_F(TilesTest, AnArrowScrollsOneTileInThirteenFrames) {
   EXPECT_EQ(stage.tileNo(), 2);
 }
 
+TEST_F(TilesTest, AnArrowTakenAwayBeforeItsTapIsCarriedOutScrollsNothing) {
+  play(TRASH, leftOff);
+  ProbeStage& stage = probe();
+  frames(14);  // past the button's 100 ms guard
+  const platform::Rect b = arrow("rightBtn")->getBounds(nullptr);
+  const double x = b.x + b.width / 2, y = b.y + b.height / 2;
+  press(x, y);
+  frames(1);
+  release(x, y);
+  stage.rightBtnOffFlg = 1;  // an ending began in the frame of the release
+  frames(2);
+  EXPECT_FALSE(s().tiles().isScrolling());
+  EXPECT_EQ(stage.tileNo(), 1);
+  EXPECT_FALSE(arrow("rightBtn")->visible);
+}
+
 TEST_F(TilesTest, AMoveRequestScrollsTwoFramesLater) {
   play(TRASH, leftOff);
   ProbeStage& stage = probe();
