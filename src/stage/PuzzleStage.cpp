@@ -303,6 +303,14 @@ void PuzzleStage::playAll(std::initializer_list<Clip> clips) {
     if (c) tessel::McUtil::playAllMovieClips(c.get());
 }
 
+void PuzzleStage::setUpStage() {
+  findClips();
+  setUpClips();
+  setUpAreas();
+  setUpDrops();
+  setUpSounds();
+}
+
 // ---- taps ----
 
 PuzzleStage::Clip PuzzleStage::tapArea(const Clip& area, int button, Live live, bool guarded) {

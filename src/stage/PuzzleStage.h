@@ -112,6 +112,16 @@ class PuzzleStage : public STAGE_BASE {
   // Every frame after the guard and the tables (not while paused).
   virtual void afterGuard() {}
 
+  // ---- set-up (all optional) ----
+  // setUpStage, called by a stage's _start, runs these in this order: the clips
+  // found, shown, hidden and held, the tap areas, the drop targets, the cue tables.
+  void setUpStage();
+  virtual void findClips() {}
+  virtual void setUpClips() {}
+  virtual void setUpAreas() {}
+  virtual void setUpDrops() {}
+  virtual void setUpSounds() {}
+
   // ---- clips ----
   // The clip at a dotted path below the stage (an error line and a stand-in if missing).
   Clip clip(const std::string& path) { return findClip(path); }

@@ -38,11 +38,7 @@ STAGE_BRAVE::STAGE_BRAVE() : PuzzleStage("BRAVE", Style::A()) {}
 
 void STAGE_BRAVE::_start() {
   PuzzleStage::_start();
-  findClips();
-  setUpClips();
-  setUpAreas();
-  setUpDrops();
-  setUpSounds();
+  setUpStage();
   startMusic(Music::OwnRestarted, INSIDE_TRACK);
   _step = STEP_OP;
 }

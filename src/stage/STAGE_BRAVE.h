@@ -24,11 +24,11 @@ class STAGE_BRAVE : public PuzzleStage {
   void onGame() override;
 
  private:
-  void findClips();
-  void setUpClips();
-  void setUpAreas();
-  void setUpDrops();
-  void setUpSounds();
+  void findClips() override;
+  void setUpClips() override;
+  void setUpAreas() override;
+  void setUpDrops() override;
+  void setUpSounds() override;
   void openingOver();
   void changeView();
   void swapViews();

@@ -30,11 +30,7 @@ STAGE_EGG::STAGE_EGG() : PuzzleStage("EGG", Style::A()) {}
 
 void STAGE_EGG::_start() {
   PuzzleStage::_start();
-  findClips();
-  setUpClips();
-  setUpAreas();
-  setUpDrops();
-  setUpSounds();
+  setUpStage();
   rightBtnOffFlg = 1;  // the play starts on the last tile
   startItem(ITEM_FIRST);
   playSE("SE_KOKEKOKE");

@@ -26,11 +26,11 @@ class STAGE_EGG : public PuzzleStage {
   void afterGuard() override;
 
  private:
-  void findClips();
-  void setUpClips();
-  void setUpAreas();
-  void setUpDrops();
-  void setUpSounds();
+  void findClips() override;
+  void setUpClips() override;
+  void setUpAreas() override;
+  void setUpDrops() override;
+  void setUpSounds() override;
   void tapHen(int hen);
   void giveFeedToPipo();
   void putFeedIntoFeeder();

@@ -40,10 +40,7 @@ STAGE_GHOST::STAGE_GHOST() : PuzzleStage("GHOST", Style::A()) {}
 
 void STAGE_GHOST::_start() {
   PuzzleStage::_start();
-  findClips();
-  setUpClips();
-  setUpAreas();
-  setUpSounds();
+  setUpStage();
   upBtnOffFlg = 1;
   downBtnOffFlg = 1;
   startMusic(Music::OwnRestarted, OWN_TRACK);

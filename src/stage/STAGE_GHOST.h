@@ -28,10 +28,10 @@ class STAGE_GHOST : public PuzzleStage {
   void onGame() override;
 
  private:
-  void findClips();
-  void setUpClips();
-  void setUpAreas();
-  void setUpSounds();
+  void findClips() override;
+  void setUpClips() override;
+  void setUpAreas() override;
+  void setUpSounds() override;
   void switchLight();
   void pressRemote();
   void startClimbGuard();

@@ -31,11 +31,7 @@ STAGE_INSECT::STAGE_INSECT() : PuzzleStage("INSECT", Style::A()) {}
 
 void STAGE_INSECT::_start() {
   PuzzleStage::_start();
-  findClips();
-  setUpClips();
-  setUpAreas();
-  setUpDrops();
-  setUpSounds();
+  setUpStage();
   // The brush; the game scene puts the case in behind it for this stage.
   startItem(ITEM_BRUSH);
   playSE("SE_SEMI");

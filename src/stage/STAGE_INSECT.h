@@ -26,11 +26,11 @@ class STAGE_INSECT : public PuzzleStage {
   void reportResult() override;
 
  private:
-  void findClips();
-  void setUpClips();
-  void setUpAreas();
-  void setUpDrops();
-  void setUpSounds();
+  void findClips() override;
+  void setUpClips() override;
+  void setUpAreas() override;
+  void setUpDrops() override;
+  void setUpSounds() override;
   void putCaseDown();
   void pokeHive();
   void breakWatermelon();

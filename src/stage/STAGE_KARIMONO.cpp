@@ -37,10 +37,7 @@ STAGE_KARIMONO::STAGE_KARIMONO()
 void STAGE_KARIMONO::_start() {
   PuzzleStage::_start();
   _step = STEP_OP;
-  findClips();
-  setUpClips();
-  setUpAreas();
-  setUpSounds();
+  setUpStage();
   arrowsOff();
   if (isRetry()) skipOpening();
 }

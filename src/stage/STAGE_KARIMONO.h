@@ -48,10 +48,10 @@ class STAGE_KARIMONO : public PuzzleStage {
   void reportResult() override;
 
  private:
-  void findClips();
-  void setUpClips();
-  void setUpAreas();
-  void setUpSounds();
+  void findClips() override;
+  void setUpClips() override;
+  void setUpAreas() override;
+  void setUpSounds() override;
   void skipOpening();
   void pickCard(const Clip& cardClip, const Clip& area, int bad);
   void pickPink();

@@ -9,11 +9,7 @@ STAGE_WORK::STAGE_WORK() : PuzzleStage("WORK", Style::A()) {}
 
 void STAGE_WORK::_start() {
   PuzzleStage::_start();
-  findClips();
-  setUpClips();
-  setUpAreas();
-  setUpDrops();
-  setUpSounds();
+  setUpStage();
   startItem(ITEM_PENCIL);
   _step = STEP_OP;
 }

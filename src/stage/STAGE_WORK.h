@@ -40,11 +40,11 @@ class STAGE_WORK : public PuzzleStage {
   void onGame() override;
 
  private:
-  void findClips();
-  void setUpClips();
-  void setUpAreas();
-  void setUpDrops();
-  void setUpSounds();
+  void findClips() override;
+  void setUpClips() override;
+  void setUpAreas() override;
+  void setUpDrops() override;
+  void setUpSounds() override;
   void openDoor();
   void tapMamaBox();
   void handPencil();
