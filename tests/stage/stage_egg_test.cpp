@@ -8,45 +8,28 @@
 
 #include <algorithm>
 
-#include "game_scene/game_scene_fixture.h"
-#include "mc/ItemMC.h"
+#include "stage_play_support.h"
 #include "pop/BaseMenuPop.h"
 #include "pop/InGameMenuPop.h"
 
 namespace {
 
-class EggTest : public gstest::GameSceneTest {
+class EggTest : public StagePlayTest<STAGE_EGG> {
  protected:
   static constexpr int EGG = 16;
   static constexpr int FEED = 1, CARROT = 2, FIRST_ITEM = 3;
 
+  EggTest() : StagePlayTest(EGG, "EGG", "mainMC.") {}
   void SetUp() override {
-    GameSceneTest::SetUp();
-    finishTutorial();
-    openStage(EGG);
+    StagePlayTest::SetUp();
     enter(EGG);
     untilPlay();
     frames(2);
   }
-  STAGE_EGG& stage() { return dynamic_cast<STAGE_EGG&>(*scene().stage()); }
-  platform::MovieClip& clip(const std::string& path) {
-    return *std::dynamic_pointer_cast<platform::MovieClip>(stage().findByPath("mainMC." + path));
-  }
   platform::DisplayObject& sceneObject(const std::string& path) { return *scene().findByPath(path); }
-  bool dropAt(int item, double x, double y) {
-    ItemMC copy;
-    copy.itemTag = "ITEM_BMP_EGG_" + std::to_string(item);
-    copy.x = x;
-    copy.y = y;
-    return stage().hitCheck(copy);
-  }
-  bool dropOn(int item, const std::string& area) {
-    platform::Rect r = clip(area).getBounds(nullptr);
-    return dropAt(item, r.x + r.width / 2, r.y + r.height / 2);
-  }
   void untilShown(const std::string& path, int limit = 400) {
-    for (int n = 0; n < limit && !clip(path).visible; ++n) frames(1);
-    ASSERT_TRUE(clip(path).visible) << path;
+    for (int n = 0; n < limit && !in(path).visible; ++n) frames(1);
+    ASSERT_TRUE(in(path).visible) << path;
   }
   void toTileOne() {
     tapObject(sceneObject("leftBtn"));
@@ -56,11 +39,8 @@ class EggTest : public gstest::GameSceneTest {
   // The grey rabbit sent and the carrot laid: both rabbits come to the feeder.
   void sendBothRabbits() {
     toTileOne();
-    tapObject(clip("rabbit_grayAtari"));
-    ASSERT_TRUE(dropOn(CARROT, "carrotSetAtari"));
-  }
-  bool has(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+    tapObject(in("rabbit_grayAtari"));
+    ASSERT_TRUE(drop(CARROT, "carrotSetAtari"));
   }
 };
 
@@ -69,19 +49,19 @@ class EggTest : public gstest::GameSceneTest {
 TEST_F(EggTest, TheRabbitsEatOnceBothHaveArrivedAndTheFeederEmpties) {
   sendBothRabbits();
   untilShown("rabbit_graySet");
-  EXPECT_TRUE(clip("esaireNor").visible) << "one rabbit is not enough";
-  EXPECT_FALSE(dropOn(FEED, "esaireAtari")) << "the feeder is still full";
+  EXPECT_TRUE(in("esaireNor").visible) << "one rabbit is not enough";
+  EXPECT_FALSE(drop(FEED, "esaireAtari")) << "the feeder is still full";
   untilShown("rabbit_butiSet");
   untilShown("esaireCarrotEat");
-  EXPECT_FALSE(clip("esaireNor").visible);
+  EXPECT_FALSE(in("esaireNor").visible);
   untilShown("rabbitsEnd");
-  EXPECT_FALSE(clip("rabbit_brownSet").visible);
-  EXPECT_FALSE(clip("rabbit_graySet").visible);
-  EXPECT_FALSE(clip("rabbit_butiSet").visible);
-  ASSERT_TRUE(dropOn(FEED, "esaireAtari"));
-  EXPECT_TRUE(clip("esaireEsaIn").visible);
-  EXPECT_TRUE(clip("torisEsaEat").visible);
-  EXPECT_FALSE(clip("toriNor_2Nor").visible);
+  EXPECT_FALSE(in("rabbit_brownSet").visible);
+  EXPECT_FALSE(in("rabbit_graySet").visible);
+  EXPECT_FALSE(in("rabbit_butiSet").visible);
+  ASSERT_TRUE(drop(FEED, "esaireAtari"));
+  EXPECT_TRUE(in("esaireEsaIn").visible);
+  EXPECT_TRUE(in("torisEsaEat").visible);
+  EXPECT_FALSE(in("toriNor_2Nor").visible);
   EXPECT_EQ(stage().itemBoxDownFlg, 1) << "the first item is of no use any more";
 }
 
@@ -90,7 +70,7 @@ TEST_F(EggTest, TheRabbitsEatOnceBothHaveArrivedAndTheFeederEmpties) {
 // and the watch on it must still act then.
 TEST_F(EggTest, TheMenuOpenedOnTheWatchedFrameDoesNotLoseTheSpottedRabbit) {
   sendBothRabbits();
-  platform::MovieClip& run = clip("rabbit_butiGO");
+  platform::MovieClip& run = in("rabbit_butiGO");
   for (int n = 0; n < 200 && run.currentFrame() < 151; ++n) frames(1);
   ASSERT_EQ(run.currentFrame(), 151);
   tapObject(*scene().header().menuButton());
@@ -104,7 +84,7 @@ TEST_F(EggTest, TheMenuOpenedOnTheWatchedFrameDoesNotLoseTheSpottedRabbit) {
   ASSERT_FALSE(stage().isPaused());
   frames(1);
   EXPECT_EQ(run.currentFrame(), 155);
-  EXPECT_TRUE(clip("rabbit_butiSet").visible) << "seated all the same";
+  EXPECT_TRUE(in("rabbit_butiSet").visible) << "seated all the same";
   for (int n = 0; n < 40 && stage().x != 0; ++n) frames(1);
   EXPECT_EQ(stage().x, 0) << "and the view follows it";
   untilShown("rabbitsEnd");
@@ -112,8 +92,8 @@ TEST_F(EggTest, TheMenuOpenedOnTheWatchedFrameDoesNotLoseTheSpottedRabbit) {
 
 TEST_F(EggTest, AClipPausedOnItsCueFrameSoundsOnceForTheWholePause) {
   toTileOne();
-  tapObject(clip("rabbit_grayAtari"));
-  platform::MovieClip& walk = clip("rabbit_grayGO");
+  tapObject(in("rabbit_grayAtari"));
+  platform::MovieClip& walk = in("rabbit_grayGO");
   for (int n = 0; n < 60 && walk.currentFrame() < 29; ++n) frames(1);
   ASSERT_EQ(walk.currentFrame(), 29);
   soundsSince();
@@ -130,13 +110,13 @@ TEST_F(EggTest, WhileTheSpottedRabbitRunsHensAndTheProtagonistTakeNothing) {
   for (int n = 0; n < 30 && stage().x != 0; ++n) frames(1);
   tapObject(sceneObject("rightBtn"));
   for (int n = 0; n < 30 && stage().x != -640; ++n) frames(1);
-  ASSERT_TRUE(dropOn(CARROT, "carrotSetAtari"));
+  ASSERT_TRUE(drop(CARROT, "carrotSetAtari"));
   frames(2);
   EXPECT_FALSE(sceneObject("leftBtn").visible) << "hidden until the rabbit brings the view over";
-  tapObject(clip("toriAtari_1"));
+  tapObject(in("toriAtari_1"));
   EXPECT_EQ(stage()._step, 2) << "no BAD2 while the rabbit runs";
-  EXPECT_FALSE(dropOn(FIRST_ITEM, "pipoAtari"));
-  EXPECT_FALSE(dropOn(FEED, "pipoAtari"));
+  EXPECT_FALSE(drop(FIRST_ITEM, "pipoAtari"));
+  EXPECT_FALSE(drop(FEED, "pipoAtari"));
   untilShown("rabbit_butiSet");
   for (int n = 0; n < 40 && stage().x != 0; ++n) frames(1);
   ASSERT_EQ(stage().x, 0);
@@ -145,53 +125,53 @@ TEST_F(EggTest, WhileTheSpottedRabbitRunsHensAndTheProtagonistTakeNothing) {
 }
 
 TEST_F(EggTest, TheCarrotAddsStickerFourToABadEndingBeforeItsOwn) {
-  ASSERT_TRUE(dropOn(CARROT, "carrotSetAtari"));
-  platform::MovieClip& run = clip("rabbit_butiGO");
+  ASSERT_TRUE(drop(CARROT, "carrotSetAtari"));
+  platform::MovieClip& run = in("rabbit_butiGO");
   for (int n = 0; n < 200 && run.currentFrame() < 166; ++n) frames(1);
   frames(1);
   for (int n = 0; n < 30 && stage().x != 0; ++n) frames(1);
   tapObject(sceneObject("rightBtn"));
   for (int n = 0; n < 30 && stage().x != -640; ++n) frames(1);
-  tapObject(clip("toriAtari_3"));
-  EXPECT_TRUE(clip("pipoBad2_3").visible);
-  EXPECT_TRUE(clip("toriBad2_3_1").visible);
+  tapObject(in("toriAtari_3"));
+  EXPECT_TRUE(in("pipoBad2_3").visible);
+  EXPECT_TRUE(in("toriBad2_3_1").visible);
   for (int n = 0; n < 400 && stage().endTag.empty(); ++n) frames(1);
   EXPECT_EQ(stage().endTag, "BAD2");
-  EXPECT_GE(clip("toriBad2_3_2").currentFrame(), 124);
+  EXPECT_GE(in("toriBad2_3_2").currentFrame(), 124);
   EXPECT_EQ(pro().RESULT_STICKER_ARR, (std::vector<int>{58, 61}));
 }
 
 TEST_F(EggTest, TheFeedOnAPointOfBothTheProtagonistAndTheFeederGoesToHim) {
   sendBothRabbits();
   untilShown("rabbitsEnd");
-  platform::Rect pipo = clip("pipoAtari").getBounds(nullptr);
-  platform::Rect feeder = clip("esaireAtari").getBounds(nullptr);
+  platform::Rect pipo = in("pipoAtari").getBounds(nullptr);
+  platform::Rect feeder = in("esaireAtari").getBounds(nullptr);
   const double left = std::max(pipo.x, feeder.x), right = std::min(pipo.x + pipo.width, feeder.x + feeder.width);
   const double top = std::max(pipo.y, feeder.y), bottom = std::min(pipo.y + pipo.height, feeder.y + feeder.height);
   ASSERT_LT(left, right) << "the two areas overlap in the art";
   ASSERT_LT(top, bottom);
   ASSERT_TRUE(dropAt(FEED, (left + right) / 2, (top + bottom) / 2));
-  EXPECT_TRUE(clip("pipoBad3").visible) << "the protagonist is tested first: BAD3";
-  EXPECT_FALSE(clip("esaireEsaIn").visible);
+  EXPECT_TRUE(in("pipoBad3").visible) << "the protagonist is tested first: BAD3";
+  EXPECT_FALSE(in("esaireEsaIn").visible);
   for (int n = 0; n < 200 && stage().endTag.empty(); ++n) frames(1);
   EXPECT_EQ(stage().endTag, "BAD3");
 }
 
 TEST_F(EggTest, Bad1FriesAtBlackHoldsThreeSecondsAndShowsTheCounter) {
   soundsSince();
-  ASSERT_TRUE(dropOn(FIRST_ITEM, "toriAtari_1"));
-  EXPECT_TRUE(clip("toriBad1").visible);
+  ASSERT_TRUE(drop(FIRST_ITEM, "toriAtari_1"));
+  EXPECT_TRUE(in("toriBad1").visible);
   platform::MovieClip& fade = *std::dynamic_pointer_cast<platform::MovieClip>(stage().findByPath("fadeMC"));
   for (int n = 0; n < 400 && fade.alpha < 1; ++n) frames(1);
   ASSERT_GE(fade.alpha, 1.0);
-  EXPECT_GE(clip("pipoBad1").currentFrame(), 72);
-  std::vector<std::string> heard = soundsSince();
-  EXPECT_TRUE(has(heard, "SE_AGERU")) << "on the first frame at black";
+  EXPECT_GE(in("pipoBad1").currentFrame(), 72);
+  std::vector<std::string> atBlack = soundsSince();
+  EXPECT_TRUE(heard(atBlack, "SE_AGERU")) << "on the first frame at black";
   platform::DisplayObject& after = *stage().findByPath("afterMC");
   int held = 0;
   for (; held < 200 && !after.visible; ++held) frames(1);
   EXPECT_EQ(held + 1, 3 * 24) << "three seconds at black, the first black frame counted as the first";
-  EXPECT_FALSE(has(soundsSince(), "SE_AGERU")) << "once";
+  EXPECT_FALSE(heard(soundsSince(), "SE_AGERU")) << "once";
   EXPECT_TRUE(stage().findByPath("afterMC.yugeBad1_aft")->visible);
   EXPECT_FALSE(stage().findByPath("mainMC")->visible);
   for (int n = 0; n < 400 && stage().endTag.empty(); ++n) frames(1);

@@ -91,14 +91,18 @@ class StagePlayTest : public gstest::GameSceneTest {
     for (int n = 0; n < 30 && popupOnScreen() && !stage().isPaused(); ++n) frames(1);
   }
 
-  // The item dropped on the centre of an area, as the game scene hands it to the stage.
-  bool drop(int item, const std::string& path) {
-    platform::Rect r = in(path).getBounds(nullptr);
+  // The item dropped at a screen point, as the game scene hands it to the stage.
+  bool dropAt(int item, double x, double y) {
     ItemMC copy;
     copy.itemTag = "ITEM_BMP_" + tag_ + "_" + std::to_string(item);
-    copy.x = r.x + r.width / 2;
-    copy.y = r.y + r.height / 2;
+    copy.x = x;
+    copy.y = y;
     return stage().hitCheck(copy);
+  }
+  // The item dropped on the centre of an area.
+  bool drop(int item, const std::string& path) {
+    platform::Rect r = in(path).getBounds(nullptr);
+    return dropAt(item, r.x + r.width / 2, r.y + r.height / 2);
   }
 
   std::string music() { return main->soundMaster->sm->getCurrentBGM(); }
