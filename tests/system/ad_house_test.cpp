@@ -1,8 +1,10 @@
 // The house ads: the full-screen ad and the app wall opened and closed through the ad
 // manager, their page addresses, the failed-page test, the link rule, and the web
-// view parked while a page loads or after a stop.
+// view parked while a page loads or after a stop. Pages load in a view of the tests'
+// own; the desktop's view loads none.
 #include "Appjisha.h"
 #include "Zengamen.h"
+#include "ad_loaded_page.h"
 #include "ad_test_support.h"
 #include "platform/mouse_event.h"
 #include "common/AdAppJisha.h"
@@ -35,6 +37,7 @@ class HouseTest : public AdTest {
     return {all.begin() + static_cast<long>(opened0), all.end()};
   }
 
+  LoadedPages pages;
   size_t opened0 = 0;
 };
 
@@ -61,7 +64,7 @@ TEST_F(HouseTest, TheFullScreenAdLoadsItsPageWhileParkedAndThenShowsItInItsFrame
   EXPECT_DOUBLE_EQ(r.y, 360);
   EXPECT_DOUBLE_EQ(r.width, 480);
   EXPECT_DOUBLE_EQ(r.height, 400);
-  EXPECT_EQ(zengamenView()->panelText(), "/app_cm/300x250_disp_ver2.php") << "the page's path only";
+  EXPECT_EQ(zengamenView()->panelText(), "app_cm/300x250_disp_ver2.php") << "the page's title";
   advanceMs(4000);
   EXPECT_TRUE(ads->isShownJishaZengamen()) << "a page that loaded is not timed out";
 }
@@ -108,6 +111,21 @@ TEST_F(HouseTest, WithoutAServerThePageFailsAndTheViewStaysParkedForGood) {
   ads->showJishaZengamen();
   EXPECT_FALSE(ads->isShownJishaZengamen()) << "a view whose load failed never loads again";
   EXPECT_DOUBLE_EQ(z->x, Zengamen::PARK);
+}
+
+// The desktop has no browser: it must not claim a page it never fetched.
+TEST_F(HouseTest, OnTheDesktopNoPageLoadsSoNeitherHouseAdClaimsOne) {
+  StandInWebView::setMaker(nullptr);
+  ads->showJishaZengamen();
+  runtime->step();
+  Zengamen* z = ads->jishaZengamen();
+  EXPECT_EQ(z->stat, Zengamen::STAT_FAILURE);
+  EXPECT_FALSE(ads->isShownJishaZengamen()) << "the game goes on without the ad";
+  EXPECT_DOUBLE_EQ(z->x, Zengamen::PARK);
+  ads->showJishaWall();
+  runtime->step();
+  EXPECT_EQ(ads->jishaWall()->stat, Appjisha::STAT_FAILURE);
+  EXPECT_DOUBLE_EQ(wallView()->viewPort().y, -2000) << "no page is placed over the wall";
 }
 
 TEST_F(HouseTest, ATapOnALinkOfTheLoadedPageOpensTheBrowserAndTheViewStays) {

@@ -90,7 +90,8 @@ TEST_F(AdTest, AnAdViewStaysAwayWhileAFullScreenAdLayerIsUp) {
   EXPECT_DOUBLE_EQ(wall.nativeView()->viewPort().y, 360) << "the rule is the ad role's alone";
 }
 
-TEST_F(AdTest, AViewLoadsOnTheNextTurnAndAnAddressItMayNotReachIsALoadError) {
+// The desktop fetches nothing, so it answers every load as a page that failed.
+TEST_F(AdTest, TheDesktopViewAnswersEveryLoadOnTheNextTurnAsAFailedPage) {
   NativeWebViewPackage view;
   std::vector<std::string> heard;
   view.addEventListener(NativeWebViewPackage::COMPLETE, [&](platform::Event&) { heard.push_back("complete"); });
@@ -100,11 +101,11 @@ TEST_F(AdTest, AViewLoadsOnTheNextTurnAndAnAddressItMayNotReachIsALoadError) {
   EXPECT_EQ(view.nativeUrl(), "https://example.test/prof/index_ver3.php?app_id=196");
   EXPECT_TRUE(heard.empty());
   runtime->step();
-  EXPECT_EQ(heard, std::vector<std::string>{"complete"});
-  EXPECT_EQ(view.title(), "prof/index_ver3.php");
+  EXPECT_EQ(heard, std::vector<std::string>{"error"});
+  EXPECT_EQ(view.title(), "") << "no page, no title";
   view.loadURL("http://example.test/plain");
   runtime->step();
-  EXPECT_EQ(heard, (std::vector<std::string>{"complete", "error"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"error", "error"}));
   view.loadURL("https://example.test/stopped");
   view.stop();
   runtime->step();

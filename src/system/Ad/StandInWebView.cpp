@@ -27,10 +27,17 @@ std::shared_ptr<platform::Sprite> layer(bool create) {
 // Device pixels back to stage units for drawing.
 double stagePerPixel() { return MainShori::screenScale > 0 ? 1 / MainShori::screenScale : 1; }
 
+StandInWebView::Maker& maker() {
+  static StandInWebView::Maker made;
+  return made;
+}
+
 }  // namespace
 
+void StandInWebView::setMaker(Maker make) { maker() = std::move(make); }
+
 std::shared_ptr<StandInWebView> StandInWebView::create(const platform::Rect& viewPort) {
-  std::shared_ptr<StandInWebView> view(new StandInWebView());
+  std::shared_ptr<StandInWebView> view = maker() ? maker()() : std::shared_ptr<StandInWebView>(new StandInWebView());
   ++liveCount();
   view->panel_ = std::make_shared<platform::Sprite>();
   view->panel_->name = "WebView";
@@ -98,27 +105,32 @@ void StandInWebView::later(std::function<void(StandInWebView&)> step) {
   }, 0);
 }
 
-void StandInWebView::loadURL(const std::string& url) {
+// Nothing is fetched here, so no page ever loads.
+void StandInWebView::loadURL(const std::string& /*url*/) {
   if (disposed_) return;
+  answerLater(beginLoad(), [](StandInWebView& v) { v.raise(ERROR); });
+}
+
+int StandInWebView::beginLoad() {
   ++loads_;
-  const int serial = ++loadSerial_;
-  platform::net::UrlParts parts;
-  if (!platform::net::isAllowedUrl(url) || !platform::net::parseUrl(url, parts)) {
-    later([serial](StandInWebView& v) {
-      if (v.loadSerial_ != serial) return;
-      platform::Event error(ERROR);
-      v.dispatchEvent(error);
-    });
-    return;
-  }
-  later([serial, url, path = parts.path](StandInWebView& v) {
-    if (v.loadSerial_ != serial) return;
-    v.location_ = url;
-    v.title_ = path.size() > 1 ? path.substr(1) : path;
-    if (v.caption_) v.caption_->setText(path);
-    platform::Event loaded(COMPLETE);
-    v.dispatchEvent(loaded);
+  return ++loadSerial_;
+}
+
+void StandInWebView::answerLater(int load, std::function<void(StandInWebView&)> answer) {
+  later([load, answer = std::move(answer)](StandInWebView& v) {
+    if (v.loadSerial_ == load) answer(v);
   });
+}
+
+void StandInWebView::showPage(const std::string& url, const std::string& title) {
+  location_ = url;
+  title_ = title;
+  if (caption_) caption_->setText(title);
+}
+
+void StandInWebView::raise(const std::string& type) {
+  platform::Event event(type);
+  dispatchEvent(event);
 }
 
 // A load in progress is dropped: its answer never comes.

@@ -1,11 +1,15 @@
 // The web view of the desktop build, which has no browser to lay over the game: a
-// placeholder panel at the view's rectangle showing the page's path. A load of an
-// address the game may reach answers "complete" on the next turn (the page title is
-// its path); any other address answers "error". A tap on the panel is a tap on the
-// page's link: the view asks "locationChanging" for the site's root page and, unless
-// the owner cancels, goes there.
+// placeholder panel at the view's rectangle. It fetches nothing, so every load
+// answers "error" on the next turn, as a page that failed to load would, and the
+// game goes on without the house ad. A tap on the panel is a tap on the page's
+// link: the view asks "locationChanging" for the site's root page and, unless the
+// owner cancels, goes there.
+//
+// Tests that need a page which loaded put a view of their own in its place
+// (setMaker); it answers through the protected steps below.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,8 +39,12 @@ class StandInWebView : public platform::EventDispatcher {
   static inline const std::string ERROR = "error";
   static inline const std::string LAYER_NAME = "WebView_Layer";
 
+  using Maker = std::function<std::shared_ptr<StandInWebView>()>;
+
   // A view at a rectangle in device pixels.
   static std::shared_ptr<StandInWebView> create(const platform::Rect& viewPort);
+  // What create makes in place of this view (none: this view).
+  static void setMaker(Maker maker);
   // Releases the service once no view is left.
   static void disposeService();
   static int liveViews();
@@ -47,7 +55,7 @@ class StandInWebView : public platform::EventDispatcher {
   void setVisible(bool on);
   const platform::Rect& viewPort() const { return viewPort_; }
   void setViewPort(const platform::Rect& r);
-  void loadURL(const std::string& url);
+  virtual void loadURL(const std::string& url);
   void stop();
   std::string title() const { return title_; }
   std::string location() const { return location_; }
@@ -63,8 +71,17 @@ class StandInWebView : public platform::EventDispatcher {
   // Loads asked for since creation.
   int loads() const { return loads_; }
 
- private:
+ protected:
   StandInWebView() = default;
+  // Counts a load and returns its number; a later load or a stop drops the earlier one.
+  int beginLoad();
+  // Runs the answer of a load on the next turn, unless that load was dropped.
+  void answerLater(int load, std::function<void(StandInWebView&)> answer);
+  // The view now shows the page at url with the given title.
+  void showPage(const std::string& url, const std::string& title);
+  void raise(const std::string& type);
+
+ private:
   void redraw();
   void later(std::function<void(StandInWebView&)> step);
 
