@@ -295,12 +295,14 @@ TEST(HouseAdPage, FailedTitles) {
     bool failed;
   };
   for (const Case& c : std::vector<Case>{{"404 Not Found", true},
-                                         {"ページが見つかりません", false},
+                                         {"404", true},
+                                         {"ページが見つかりません", true},
                                          {"", true},
                                          {"Error 404", true},
-                                         {"Not Found", false},
+                                         {"Not Found", true},
                                          {"お知らせのページが", true},
-                                         {"app_cm/300x250_disp_ver2.php", false}})
+                                         {"app_cm/300x250_disp_ver2.php", false},
+                                         {"新作アプリのお知らせ", false}})
     EXPECT_EQ(houseads::isFailedPageTitle(c.title), c.failed) << c.title;
 }
 

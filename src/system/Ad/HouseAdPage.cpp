@@ -17,9 +17,13 @@ bool containsLater(const std::string& text, const std::string& word) {
 }
 }  // namespace
 
+// Error pages put the word first as often as later ("404 Not Found", "Not Found",
+// "ページが見つかりません"), so it counts wherever it stands.
 bool isFailedPageTitle(const std::string& title) {
   if (title.empty()) return true;
-  return containsLater(title, "404") || containsLater(title, "Not") || containsLater(title, "ページが");
+  for (const char* word : {"404", "Not", "ページが"})
+    if (title.find(word) != std::string::npos) return true;
+  return false;
 }
 
 bool opensInBrowser(const std::string& currentUrl, const std::string& baseUrl, const std::string& lastRequestedUrl,

@@ -11,8 +11,7 @@ namespace houseads {
 // that goes with the pages the maker's server delivers ("" for none).
 inline std::string idSyncHost;
 
-// The page failed: an empty title, or one holding "404", "Not" or "ページが" after
-// its first character.
+// The page failed: an empty title, or one holding "404", "Not" or "ページが".
 bool isFailedPageTitle(const std::string& title);
 
 // True when a navigation is a tap on a link of the loaded house-ad page: the view
