@@ -101,15 +101,25 @@ TEST_F(DriverTest, NothingLoadedRefusesThePlay) {
   EXPECT_TRUE(owner.calls.empty());
 }
 
-TEST_F(DriverTest, EveryPaidImpressionGoesToBothServicesAndABadRevenueOnlyToTheFirst) {
+TEST_F(DriverTest, EveryPaidImpressionGoesToBothServices) {
   startOnPhone();
   sdkEvent("didPayRevenue", "AdUnitID:BN,AdFormat:BANNER,AdNetworkName:Net,Revenue:0.0012");
-  sdkEvent("didPayRevenue", "AdUnitID:RV,AdFormat:REWARDED,AdNetworkName:Net,Revenue:n/a");
-  ASSERT_EQ(revenue_.size(), 3u);
-  EXPECT_EQ(revenue_[0], "impression BN BANNER Net 0.0012");
-  EXPECT_EQ(revenue_[1], "attribution 0.0012 USD");
-  EXPECT_EQ(revenue_[2].rfind("impression RV REWARDED Net ", 0), 0u);
-  EXPECT_EQ(linesWith("didPayRevenue() @ 収益が数値ではないため加算しません: n/a"), 1);
+  sdkEvent("didPayRevenue", "AdUnitID:RV,AdFormat:REWARDED,AdNetworkName:Net,Revenue:0");
+  EXPECT_EQ(revenue_, (std::vector<std::string>{"impression BN BANNER Net 0.0012", "attribution 0.0012 USD",
+                                                "impression RV REWARDED Net 0", "attribution 0 USD"}));
+}
+
+// The attribution total is saved and drives the conversion value: a revenue that is
+// no number, endless or below zero would spoil it for good.
+TEST_F(DriverTest, ARevenueThatIsNotAFiniteNonNegativeNumberNeverReachesTheAttributionTotal) {
+  startOnPhone();
+  for (const char* bad : {"n/a", "Infinity", "-Infinity", "1e400", "-0.5", "NaN"}) {
+    revenue_.clear();
+    sdkEvent("didPayRevenue", std::string("AdUnitID:RV,AdFormat:REWARDED,AdNetworkName:Net,Revenue:") + bad);
+    ASSERT_EQ(revenue_.size(), 1u) << bad;
+    EXPECT_EQ(revenue_[0].rfind("impression RV REWARDED Net ", 0), 0u) << bad;
+    EXPECT_EQ(linesWith(std::string("didPayRevenue() @ 収益が有効な数値ではないため加算しません: ") + bad), 1) << bad;
+  }
 }
 
 struct PlaceCase {

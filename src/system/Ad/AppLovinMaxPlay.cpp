@@ -179,9 +179,10 @@ void AppLovinMax::didPayRevenue(const MaxEvent& e) {
   logDebug("didPayRevenue() @ AdUnitID: " + e.adUnitID() + ", AdFormat: " + e.adFormat() + ", Revenue: " +
            e.revenueText());
   if (revenueSinks.logAdImpression) revenueSinks.logAdImpression(e.adUnitID(), e.adFormat(), e.adNetworkName(), revenue);
-  // A revenue that is no number would spoil the attribution total for good.
-  if (std::isnan(revenue)) {
-    logWarning("didPayRevenue() @ 収益が数値ではないため加算しません: " + e.revenueText());
+  // The attribution total is saved and only ever grows: a revenue that is no number,
+  // endless or below zero would pin or shrink it, and the conversion value with it.
+  if (!std::isfinite(revenue) || revenue < 0) {
+    logWarning("didPayRevenue() @ 収益が有効な数値ではないため加算しません: " + e.revenueText());
     return;
   }
   if (revenueSinks.addAdRevenue) revenueSinks.addAdRevenue(revenue, "USD");
