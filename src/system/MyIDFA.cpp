@@ -82,7 +82,8 @@ void MyIDFA::getIDFA(std::function<void()> callback) {
       [this, alive](const std::string& id, bool limitAdTracking) {
         if (alive.expired()) return;
         idfa_ = id;
-        logInfo("getIDFACompleteHandler() @ IDFA: " + id);
+        // The id identifies the player and stays out of the log.
+        logInfo(std::string("getIDFACompleteHandler() @ IDFA 取得完了 (有効: ") + (hasValidIDFA() ? "true" : "false") + ")");
         logDebug(std::string("getIDFACompleteHandler() @ ユーザーが限定的な広告トラッキングを行っているかどうか: ") +
                  (limitAdTracking ? "true" : "false"));
         finishFetch();

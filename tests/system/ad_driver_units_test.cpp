@@ -81,17 +81,19 @@ struct GateCase {
 class DriverGate : public DriverTest, public ::testing::WithParamInterface<GateCase> {};
 
 TEST_P(DriverGate, WhicheverComesLastStartsTheSdkOnce) {
+  const std::string idfa = "6D92078A-8246-4BA4-AE5B-76104861E7DC";
   makeDriver();
   if (GetParam().setupFirst) {
-    driver->setup("idfa", true);
+    driver->setup(idfa, true);
     driver->apiSuccessHandler(kAllUnits);
   } else {
     driver->apiSuccessHandler(kAllUnits);
-    driver->setup("idfa", true);
+    driver->setup(idfa, true);
   }
-  driver->setup("idfa", true);
-  EXPECT_EQ(linesWith("initSDK() @ SDK 初期化開始。IDFA: idfa, AdUnitId IS: IS1, RV: RV1, BN: BN1, MR: MR1"), 1)
+  driver->setup(idfa, true);
+  EXPECT_EQ(linesWith("initSDK() @ SDK 初期化開始。IDFA: 取得済み, AdUnitId IS: IS1, RV: RV1, BN: BN1, MR: MR1"), 1)
       << GetParam().what;
+  EXPECT_EQ(linesWith(idfa), 0) << "the advertising id never goes into the log";
   EXPECT_TRUE(driver->isInitializedSDK()) << "the desktop substitute answers at once";
   EXPECT_EQ(linesWith("initSDK() @ スキップ: 初期化中または初期化済み (isInitializedSDK: true, isInitializingSDK: false)"), 1);
   EXPECT_NE(Max::service()->stub(), nullptr);

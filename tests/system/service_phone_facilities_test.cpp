@@ -80,6 +80,18 @@ TEST_F(ServiceTest, TrackingAsksOnlyAnUndecidedPlayerAndAnswersOnce) {
   EXPECT_EQ(facility->asked, std::vector<std::string>{"requestAuthorisation"});
 }
 
+TEST_F(ServiceTest, TheFetchedIdentifierIsHeldButNeverWrittenToTheLog) {
+  setDevice(platform::DeviceFacts::iphone());
+  const std::string id = "6D92078A-8246-4BA4-AE5B-76104861E7DC";
+  auto facility = std::make_shared<FakeTracking>();
+  MyIDFA idfa(false, nullptr, facility);
+  idfa.getIDFA(nullptr);
+  facility->giveId(id);
+  EXPECT_EQ(idfa.idfa(), id);
+  EXPECT_TRUE(logged("getIDFACompleteHandler() @ IDFA 取得完了 (有効: true)"));
+  EXPECT_EQ(linesWith(id), 0);
+}
+
 TEST_F(ServiceTest, TheAllZeroIdentifierIsHeldButNotValidAndAFailureHoldsNone) {
   setDevice(platform::DeviceFacts::iphone());
   auto facility = std::make_shared<FakeTracking>();

@@ -131,7 +131,8 @@ void AppLovinMax::initSDK() {
     logInfo("initSDK() @ スキップ: 広告リクエストが許可されていない。");
     return;
   }
-  logInfo("initSDK() @ SDK 初期化開始。IDFA: " + *idfa_ + ", AdUnitId IS: " + idText(adUnitIdIS_) +
+  // The advertising id identifies the player: the log only says that there is one.
+  logInfo("initSDK() @ SDK 初期化開始。IDFA: 取得済み, AdUnitId IS: " + idText(adUnitIdIS_) +
           ", RV: " + idText(adUnitIdRV_) + ", BN: " + idText(adUnitIdBN_) + ", MR: " + idText(adUnitIdMR_));
   isInitializingSDK_ = true;
   try {
