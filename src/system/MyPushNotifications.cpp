@@ -1,13 +1,15 @@
 #include "system/MyPushNotifications.h"
 
-#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <utility>
 
 #include "Main.h"
+#include "common/MyUtil.h"
 #include "platform/net/url_policy.h"
 #include "platform/runtime.h"
 #include "system/AppStorage.h"
@@ -25,23 +27,6 @@ std::string& tokenServer() {
   return server;
 }
 
-// Registration tokens are URL-safe; anything else in one is escaped so that it cannot
-// add to the query.
-std::string queryValue(const std::string& text) {
-  static const char* const hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == ':') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 MyPushEvent* asPush(platform::Event& event) { return event.as<MyPushEvent>(); }
 
 class UnsupportedPush : public MyPushNotificationsFacility {
@@ -57,10 +42,20 @@ class UnsupportedPush : public MyPushNotificationsFacility {
   void openDeviceSettings() override {}
 };
 
+std::shared_ptr<MyPushNotificationsFacility>& facilityInstead() {
+  static std::shared_ptr<MyPushNotificationsFacility> facility;
+  return facility;
+}
+
 }  // namespace
 
 std::shared_ptr<MyPushNotificationsFacility> MyPushNotificationsFacility::builtIn() {
+  if (facilityInstead()) return facilityInstead();
   return std::make_shared<UnsupportedPush>();
+}
+
+void MyPushNotificationsFacility::useInstead(std::shared_ptr<MyPushNotificationsFacility> facility) {
+  facilityInstead() = std::move(facility);
 }
 
 void MyPushNotifications::setTokenServer(const std::string& server) { tokenServer() = server; }
@@ -185,13 +180,13 @@ void MyPushNotifications::listenForRegistration() {
   };
   add(MyPushEvent::TOKEN_CHANGED, [this](platform::Event& e) {
     const std::string token = asPush(e) ? asPush(e)->token : "";
-    logInfo("tokenChanged() @ トークン更新。token: " + token);
+    logInfo("tokenChanged() @ トークン更新。token: " + tokenFingerprint(token));
     tokenUpdateCheck(token);
   });
   add(MyPushEvent::REGISTERING, [this](platform::Event&) { logInfo("registering() @ サービス登録開始..."); });
   add(MyPushEvent::REGISTER_SUCCESS, [this](platform::Event& e) {
     const std::string token = asPush(e) ? asPush(e)->token : "";
-    logInfo("registerSuccess() @ サービス登録成功。token: " + token);
+    logInfo("registerSuccess() @ サービス登録成功。token: " + tokenFingerprint(token));
     stopListeningForRegistration();
     serviceRegistering_ = false;
     serviceRegistered_ = true;
@@ -238,21 +233,24 @@ void MyPushNotifications::checkAuthStatusUpdate() {
   if (facility_->authorisationStatus() == MyPushNotificationsFacility::AUTHORISED) registerService();
 }
 
+// The stored token is the one the server last accepted: it and its time change only
+// when an upload succeeds, so a failed upload is tried again at the next check.
 void MyPushNotifications::tokenUpdateCheck(const std::string& token) {
   const std::optional<std::string> stored = fcmToken();
   const platform::Value sentAtText = getFromDB("System.FCMTokenSentAt", platform::Value());
-  double sentAt = MyPushNotificationsDate::defaultSentAt();
-  // A stored time that cannot be read never counts as a week old.
-  if (!sentAtText.isNullish()) sentAt = MyPushNotificationsDate::parse(sentAtText.toString()).value_or(NAN);
+  // A time that cannot be read counts as never sent.
+  const double never = MyPushNotificationsDate::defaultSentAt();
+  const double sentAt =
+      sentAtText.isNullish() ? never : MyPushNotificationsDate::parse(sentAtText.toString()).value_or(never);
   const double now = nowMs();
   const double age = now - sentAt;
-  logDebug("tokenUpdateCheck() @ token: " + token + ", stored: " + stored.value_or("null") +
+  logDebug("tokenUpdateCheck() @ token: " + tokenFingerprint(token) +
+           ", stored: " + (stored ? tokenFingerprint(*stored) : std::string("null")) +
            ", now: " + MyPushNotificationsDate::format(now) + ", sentAt: " + sentAtText.toString() +
            ", age: " + platform::Value::numberToString(age));
   bool upload = false;
   if (!stored || *stored != token) {
     logInfo("tokenUpdateCheck() @ トークンが前回と異なるので送信する");
-    setForDB("System.FCMToken", token, true);
     upload = true;
   }
   if (age >= TOKEN_RESEND_MS) {
@@ -269,10 +267,15 @@ void MyPushNotifications::sendToken(const std::string& token, const std::optiona
     logWarning("sendToken() @ プッシュサーバーが設定されていないため送信しません。");
     return;
   }
+  if (uploadingToken_ == token) {
+    logDebug("sendToken() @ 同じトークンを送信中");
+    return;
+  }
   const int appID = main ? main->appID : 196;
   std::string url = baseUrl_ + "?app_id=" + std::to_string(appID) + "&os=" + os_ + "&env=" + env_ +
-                    "&token=" + queryValue(token);
-  if (oldToken && *oldToken != token) url += "&old_token=" + queryValue(*oldToken);
+                    "&token=" + MyUtil::urlEncode(token);
+  if (oldToken && *oldToken != token) url += "&old_token=" + MyUtil::urlEncode(*oldToken);
+  uploadingToken_ = token;
   apiHelper_->setUrl(url);
   apiHelper_->setMethod("POST");
   apiHelper_->sendRequest();
@@ -281,15 +284,29 @@ void MyPushNotifications::sendToken(const std::string& token, const std::optiona
 void MyPushNotifications::apiSuccessHandler(const std::string& body) {
   try {
     logDebug("apiSuccessHandler() @ 取得データ => " + body);
+    if (uploadingToken_) setForDB("System.FCMToken", *uploadingToken_);
     setForDB("System.FCMTokenSentAt", MyPushNotificationsDate::format(nowMs()), true);
   } catch (const std::exception& e) {
     logError(std::string("apiSuccessHandler() @ 例外発生。") + e.what());
   }
+  uploadingToken_.reset();
 }
 
 // The first two failures are tried again by the request object; the third ends it.
 void MyPushNotifications::apiFailedHandler(int retryCount) {
-  if (retryCount >= 2 && apiHelper_) apiHelper_->abortRequest();
+  if (retryCount < 2 || !apiHelper_) return;
+  apiHelper_->abortRequest();
+  uploadingToken_.reset();
+}
+
+// A short, stable mark of a token: enough to tell two apart in the log, never the token.
+std::string MyPushNotifications::tokenFingerprint(const std::string& token) {
+  if (token.empty()) return "(none)";
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : token) hash = (hash ^ c) * 16777619u;
+  char text[16];
+  std::snprintf(text, sizeof text, "#%08x", hash);
+  return text;
 }
 
 void MyPushNotifications::onNotification(platform::Event& e) {

@@ -55,6 +55,9 @@ class MyPushNotifications : public SystemBaseClass {
   const std::string& os() const { return os_; }
   const std::string& env() const { return env_; }
 
+  // What the log shows of a registration token.
+  static std::string tokenFingerprint(const std::string& token);
+
  private:
   void listenForRegistration();
   void stopListeningForRegistration();
@@ -75,6 +78,7 @@ class MyPushNotifications : public SystemBaseClass {
   bool initialized_ = false;
   bool serviceRegistering_ = false;
   bool serviceRegistered_ = false;
+  std::optional<std::string> uploadingToken_;  // the token of the upload in flight
   std::function<void()> authCompletionCallback_;
   std::function<void()> registerCompletionCallback_;
   platform::ListenerId authListener_ = 0;

@@ -80,5 +80,9 @@ class MyPushNotificationsFacility : public platform::EventDispatcher {
   virtual bool canOpenDeviceSettings() = 0;
   virtual void openDeviceSettings() = 0;
 
+  // The facility a push service takes when it is given none: this build's, or the
+  // one put in its place (a phone's, played by a test of a whole run; none: back to
+  // this build's).
   static std::shared_ptr<MyPushNotificationsFacility> builtIn();
+  static void useInstead(std::shared_ptr<MyPushNotificationsFacility> facility);
 };

@@ -1,7 +1,8 @@
 // Push notifications on a stand-in facility: the set-up, the permission request and
 // the registration answered once each, and the token upload against a loopback
 // server: on a new token, again after a week, with the old token when it changed,
-// and given up after three failed tries.
+// given up after three failed tries, and kept as sent only once the server has it.
+// The token itself never reaches the log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,25 +126,30 @@ TEST_F(PushTest, ThePermissionRequestIsAnsweredOnce) {
   EXPECT_EQ(std::count(facility->asked.begin(), facility->asked.end(), "requestAuthorisation"), 1);
 }
 
-TEST_F(PushTest, AFreshInstallStoresItsTokenAndUploadsItWithoutAnOldOne) {
+TEST_F(PushTest, AFreshInstallUploadsItsTokenEscapedAndKeepsItOnceTheServerHasIt) {
+  const std::string token = "tok:A1&os=ios+x";  // what a token could hold that would change the query
   MyPushNotifications& p = make();
   int registered = 0;
   p.registerService([&] { ++registered; });
   p.registerService([&] { ++registered; });
   EXPECT_EQ(registered, 1) << "the second is answered at once";
   EXPECT_EQ(std::count(facility->asked.begin(), facility->asked.end(), "register"), 1);
-  facility->raise(MyPushEvent::REGISTER_SUCCESS, "tok:A1");
+  facility->raise(MyPushEvent::REGISTER_SUCCESS, token);
   EXPECT_EQ(registered, 2);
-  EXPECT_EQ(saved("System.FCMToken"), "tok:A1");
+  EXPECT_EQ(saved("System.FCMToken"), "<absent>") << "not before the server has it";
   ASSERT_TRUE(uploads(1));
   settle();
   const auto r = server.received()[0];
   EXPECT_EQ(r.method, "POST");
   EXPECT_TRUE(r.body.empty());
-  EXPECT_TRUE(r.target.rfind("/api/v1/firebase_token?app_id=196&os=android&env=production&token=tok:A1&rnd=", 0) == 0)
+  EXPECT_TRUE(r.target.rfind("/api/v1/firebase_token?app_id=196&os=android&env=production&token=tok%3AA1%26os%3Dios%2Bx&rnd=", 0) == 0)
       << r.target;
-  EXPECT_NE(saved("System.FCMTokenSentAt"), "<absent>");
+  EXPECT_EQ(r.query.at("token"), token);
+  EXPECT_EQ(r.query.at("os"), "android");
+  EXPECT_EQ(saved("System.FCMToken"), token);
   EXPECT_EQ(MyPushNotificationsDate::parse(saved("System.FCMTokenSentAt")), 1709607600000.0);
+  EXPECT_EQ(linesWith("tok:A1"), 0) << "the token never goes into the log";
+  EXPECT_TRUE(logged("サービス登録成功。token: " + MyPushNotifications::tokenFingerprint(token)));
 }
 
 TEST_F(PushTest, TheSameTokenWaitsAWeekAndANewOneGoesWithTheOld) {
@@ -170,12 +176,16 @@ TEST_F(PushTest, TheSameTokenWaitsAWeekAndANewOneGoesWithTheOld) {
   make();
   registerWith("tok:B2");
   ASSERT_TRUE(uploads(2));
+  settle();
   EXPECT_EQ(saved("System.FCMToken"), "tok:B2");
   EXPECT_EQ(server.received()[1].query.at("token"), "tok:B2");
   EXPECT_EQ(server.received()[1].query.at("old_token"), "tok:A1");
 }
 
-TEST_F(PushTest, AnUploadIsTriedThreeTimesThenDropped) {
+TEST_F(PushTest, AFailedUploadKeepsTheLastSentTokenSoTheNextCheckTriesAgain) {
+  const std::string sentAt = MyPushNotificationsDate::format(1709607600000 - kDayMs);
+  store.data["System.FCMToken"] = "tok:A0";
+  store.data["System.FCMTokenSentAt"] = sentAt;
   reply = {500, "down"};
   make();
   registerWith("tok:A1");
@@ -184,18 +194,31 @@ TEST_F(PushTest, AnUploadIsTriedThreeTimesThenDropped) {
     runSeconds(10.5);
     settle();
   }
-  EXPECT_EQ(server.countOf(kPath), 3u);
-  EXPECT_EQ(saved("System.FCMTokenSentAt"), "<absent>") << "the upload time stays as it was";
-  EXPECT_EQ(saved("System.FCMToken"), "tok:A1") << "the token is kept for the next check";
+  EXPECT_EQ(server.countOf(kPath), 3u) << "tried three times, then dropped";
+  EXPECT_EQ(saved("System.FCMToken"), "tok:A0") << "the server still knows the old token";
+  EXPECT_EQ(saved("System.FCMTokenSentAt"), sentAt);
+
+  // The next start, the server answering again: the new token goes, with the old one.
+  reply = {200, "ok"};
+  make();
+  registerWith("tok:A1");
+  ASSERT_TRUE(uploads(4));
+  settle();
+  EXPECT_EQ(server.received()[3].query.at("token"), "tok:A1");
+  EXPECT_EQ(server.received()[3].query.at("old_token"), "tok:A0");
+  EXPECT_EQ(saved("System.FCMToken"), "tok:A1");
 }
 
-TEST_F(PushTest, AnUnreadableUploadTimeOnlyLetsANewTokenThrough) {
+// An unreadable time cannot show that the token was ever sent.
+TEST_F(PushTest, AnUnreadableUploadTimeCountsAsNeverSent) {
   store.data["System.FCMToken"] = "tok:A1";
   store.data["System.FCMTokenSentAt"] = "someday";
   make();
   registerWith("tok:A1");
+  ASSERT_TRUE(uploads(1));
   settle();
-  EXPECT_EQ(server.countOf(kPath), 0u);
+  EXPECT_EQ(server.received()[0].query.count("old_token"), 0u) << "the token did not change";
+  EXPECT_EQ(MyPushNotificationsDate::parse(saved("System.FCMTokenSentAt")), 1709607600000.0);
 }
 
 TEST_F(PushTest, AResumeRegistersAPlayerWhoAllowedNotificationsSince) {
