@@ -7,7 +7,6 @@
 #include "tessel/core/Log.h"
 
 BaseInterAdMC::BaseInterAdMC(const platform::ClipSymbol* art) : platform::MovieClip(art), main(Main::getInstance()) {
-  if (main) mainRef_ = main->weak_from_this();
   visible = false;
   stop();
 }
@@ -22,7 +21,6 @@ AdManager* BaseInterAdMC::ads() const { return main ? main->adManager.get() : nu
 void BaseInterAdMC::setup(platform::DisplayObjectPtr adDummy, std::shared_ptr<platform::MovieClip> closeButton,
                           int defaultHouchiSec) {
   main = Main::getInstance();
-  mainRef_ = main ? main->weak_from_this() : std::weak_ptr<platform::EventDispatcher>();
   houchiFrameLimit = defaultHouchiSec * (main ? main->fps : 24);
   adDummy_ = std::move(adDummy);
   if (closeButton_ && closeId_) closeButton_->removeEventListener(platform::MouseEvent::MOUSE_UP, closeId_);
@@ -107,12 +105,15 @@ void BaseInterAdMC::setHouchi(bool on, int sec) {
 
 // Registering twice would count a frame twice.
 void BaseInterAdMC::listenForHouchi(bool on) {
-  // The application object may be gone already when the clip goes.
-  if (!main || !mainRef_.lock()) return;
+  if (!main) return;
   if (!on) {
-    if (clickId_) main->removeEventListener(platform::MouseEvent::CLICK, clickId_);
-    if (moveId_) main->removeEventListener(platform::MouseEvent::MOUSE_MOVE, moveId_);
-    if (frameId_) main->removeEventListener(platform::Event::ENTER_FRAME, frameId_);
+    // The clip may go with the application object, which then no longer answers as
+    // the instance; its listeners go with it.
+    if (main == Main::getInstance()) {
+      if (clickId_) main->removeEventListener(platform::MouseEvent::CLICK, clickId_);
+      if (moveId_) main->removeEventListener(platform::MouseEvent::MOUSE_MOVE, moveId_);
+      if (frameId_) main->removeEventListener(platform::Event::ENTER_FRAME, frameId_);
+    }
     clickId_ = moveId_ = frameId_ = 0;
     return;
   }

@@ -58,7 +58,6 @@ class BaseInterAdMC : public platform::MovieClip {
   void houchiStep();
   void mute(bool on);
 
-  std::weak_ptr<platform::EventDispatcher> mainRef_;
   platform::DisplayObjectPtr adDummy_;
   std::shared_ptr<platform::MovieClip> closeButton_;
   bool _isShown = false;

@@ -78,19 +78,18 @@ void MyAnalytics::subscribeFrameStep() {
     logWarning("MyAnalytics() @ アプリケーションがないため、イベントは送信されません。");
     return;
   }
-  frameSource_ = app->weak_from_this();
+  frameSource_ = app;
   frameListener_ = app->addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event&) { sendEventLoop(); });
 }
 
+// The service is made while the application object is still being built, so it keeps
+// the object itself; once that object no longer answers as the instance it is going,
+// and its listeners with it.
 void MyAnalytics::unsubscribeFrameStep() {
-  if (!frameListener_) return;
-  if (auto source = frameSource_.lock()) {
-    source->removeEventListener(platform::Event::ENTER_FRAME, frameListener_);
-  } else if (Main* app = Main::getInstance(); app && app->weak_from_this().expired()) {
-    // An application object not held by a shared pointer (built by hand in tests).
-    app->removeEventListener(platform::Event::ENTER_FRAME, frameListener_);
-  }
+  if (frameListener_ && frameSource_ && frameSource_ == Main::getInstance())
+    frameSource_->removeEventListener(platform::Event::ENTER_FRAME, frameListener_);
   frameListener_ = 0;
+  frameSource_ = nullptr;
 }
 
 void MyAnalytics::sendEvent(const std::string& eventName) { enqueue(eventName, false); }

@@ -77,6 +77,6 @@ class MyAnalytics : public SystemBaseClass {
   std::vector<std::string> sentUniqueEventList_;
   std::vector<std::string> sentUniqueStageEventList_;
 
-  std::weak_ptr<platform::EventDispatcher> frameSource_;
+  Main* frameSource_ = nullptr;
   platform::ListenerId frameListener_ = 0;
 };
