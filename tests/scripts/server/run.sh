@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs one scripted play-through headless in a fresh data folder, with the maker's
+# server played on the loopback address (fake_maker). Besides its own checks, a
+# script names in comment lines what no line of the whole run may hold:
+#   # never-logged: TEXT
+set -uo pipefail
+pipo="$1"; maker="$2"; script="$3"; data_root="$4"
+name=$(basename "$script" .pipo)
+data="$data_root/server-$name"
+rm -rf "$data"; mkdir -p "$data"
+
+"$maker" "$data/port" 600 > "$data/maker.log" 2>&1 &
+maker_pid=$!
+trap 'kill "$maker_pid" 2>/dev/null; wait "$maker_pid" 2>/dev/null' EXIT
+for _ in $(seq 200); do
+  [ -s "$data/port" ] && break
+  sleep 0.05
+done
+if [ ! -s "$data/port" ]; then
+  echo "run-with-server: the maker's server did not start"; cat "$data/maker.log"
+  exit 1
+fi
+server="http://127.0.0.1:$(cat "$data/port")"
+
+out=$("$pipo" --headless --data-dir "$data/save" --server "$server" --script "$script" 2>&1)
+status=$?
+printf '%s\n' "$out" | tail -40
+if [ "$status" != 0 ]; then
+  echo "run-with-server: $name exited $status"
+  exit 1
+fi
+
+checked=0
+while IFS= read -r text; do
+  [ -n "$text" ] || continue
+  checked=$((checked + 1))
+  if printf '%s' "$out" | grep -qF -- "$text"; then
+    echo "run-with-server: a line of $name holds $text:"
+    printf '%s\n' "$out" | grep -F -- "$text" | head -5
+    exit 1
+  fi
+done < <(sed -n 's/^# never-logged: *//p' "$script")
+echo "run-with-server: $name passed; $checked text(s) never logged"
+exit 0
