@@ -64,6 +64,10 @@ TEST_F(ScriptRunnerTest, ParseErrorsNameTheLine) {
       {"expect wobble x", "unknown condition"},
       {"clock 16", "clock takes +MINUTES"},
       {"key home", "key takes back"},
+      {"mark now", "mark takes nothing"},
+      {"until scene A at 10", "counts from a mark"},
+      {"mark\nuntil scene A at 0", "at takes a whole number of frames from 1"},
+      {"mark\nuntil scene A at 2.5", "at takes a whole number of frames from 1"},
   };
   for (const auto& c : cases) {
     out.str("");
@@ -89,6 +93,36 @@ TEST_F(ScriptRunnerTest, UntilWaitsAndGivesUp) {
   EXPECT_EQ(framesRun, 30);
   EXPECT_EQ(run("until scene SelectScene 5\n"), 1);
   EXPECT_NE(out.str().find("did not hold within 5 frames"), std::string::npos);
+}
+
+// The exact form: absent on every frame before the N-th after the mark, present on it,
+// whatever the lines between the mark and the check have stepped.
+TEST_F(ScriptRunnerTest, UntilAtHoldsExactlyThatManyFramesAfterTheMark) {
+  int framesRun = 0;
+  auto s = std::make_shared<platform::Sprite>();
+  s->addEventListener(platform::Event::ENTER_FRAME, [&](platform::Event&) {
+    hooks.scene = ++framesRun >= 30 ? "GameScene" : "TitleScene";
+  });
+  struct Case {
+    const char* script;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"mark\nuntil scene GameScene at 30\n", 0, ""},
+      {"frames 5\nmark\nframes 10\nuntil scene GameScene at 25\n", 0, ""},
+      {"mark\nuntil scene GameScene at 31\n", 1, "held already 30 frames after the mark, before 31"},
+      {"mark\nuntil scene GameScene at 29\n", 1, "did not hold 29 frames after the mark; seen instead: TitleScene"},
+      {"mark\nframes 12\nuntil scene GameScene at 10\n", 1, "the mark is already 12 frames back"},
+      {"mark\nframes 30\nuntil scene GameScene at 30\n", 1, "the mark is already 30 frames back"},
+  };
+  for (const auto& c : cases) {
+    framesRun = 0;
+    hooks.scene = "TitleScene";
+    out.str("");
+    EXPECT_EQ(run(c.script), c.status) << c.script << " -> " << out.str();
+    EXPECT_NE(out.str().find(c.says), std::string::npos) << c.script << " -> " << out.str();
+  }
 }
 
 TEST_F(ScriptRunnerTest, LogAndSoundLookOnlyPastTheLastMatch) {

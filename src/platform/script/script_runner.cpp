@@ -111,6 +111,14 @@ bool checkCondition(const std::vector<std::string>& w, size_t from, size_t& used
   return true;
 }
 
+// "until CONDITION at N": the two words after a condition of fixed words.
+bool isUntilAt(const std::vector<std::string>& w) {
+  size_t used = 0;
+  std::string why;
+  return w.size() >= 4 && w[0] == "until" && checkCondition(w, 1, used, why) && w.size() - 1 - used == 2 &&
+         w[w.size() - 2] == "at";
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(Runtime& runtime, ScriptHooks& hooks, const TraceRecorder& log, ShotWriter shot,
@@ -123,6 +131,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines
   std::istringstream in(text);
   std::string raw;
   int number = 0;
+  bool marked = false;
   while (std::getline(in, raw)) {
     ++number;
     ScriptLine line;
@@ -142,11 +151,21 @@ bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines
     };
     if (verb == "frames") {
       if (w.size() != 2 || !isInt(w[1])) return fail("frames takes a number of frames");
+    } else if (verb == "mark") {
+      if (w.size() != 1) return fail("mark takes nothing");
+      marked = true;
     } else if (verb == "until" || verb == "expect") {
       size_t used = 0;
       std::string why;
       if (!checkCondition(w, 1, used, why)) return fail(why);
       size_t extra = w.size() - 1 - used;
+      if (isUntilAt(w)) {
+        int n = 0;
+        if (!isInt(w.back(), &n) || n < 1) return fail("at takes a whole number of frames from 1");
+        if (!marked) return fail("until ... at counts from a mark; put mark before it");
+        lines.push_back(std::move(line));
+        continue;
+      }
       if (verb == "expect" && extra) return fail("expect takes one condition");
       if (verb == "until" && extra > 1) return fail("until takes a condition and a maximum number of frames");
       if (verb == "until" && extra == 1 && !isInt(w.back())) return fail("the maximum must be a number of frames");
@@ -186,7 +205,10 @@ bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines
 }
 
 void ScriptRunner::step(int frames) {
-  for (int i = 0; i < frames; ++i) runtime_.step();
+  for (int i = 0; i < frames; ++i) {
+    runtime_.step();
+    ++framesRun_;
+  }
 }
 
 std::shared_ptr<DisplayObject> ScriptRunner::resolvePath(const std::string& path, std::string& missing) const {
@@ -336,6 +358,42 @@ void ScriptRunner::dumpTree(const DisplayObject& obj, int depth) {
     for (auto& child : c->children()) dumpTree(*child, depth + 1);
 }
 
+// "until CONDITION at N": the condition must not hold on any frame from this line's
+// start to the N-th frame after the mark, and must hold on that frame; the line must
+// start before it, so the frame before is always looked at.
+bool ScriptRunner::untilAt(const ScriptLine& line, std::string& failure) {
+  const auto& w = line.words;
+  std::vector<std::string> cond(w.begin() + 1, w.end() - 2);
+  const long wanted = std::strtol(w.back().c_str(), nullptr, 10);
+  if (!mark_) {
+    failure = "no mark to count from";
+    return false;
+  }
+  const long target = *mark_ + wanted;
+  if (framesRun_ >= target) {
+    failure = "the mark is already " + std::to_string(framesRun_ - *mark_) + " frames back, not before frame " +
+              std::to_string(wanted);
+    return false;
+  }
+  for (;;) {
+    Evaluation e = evaluate(cond);
+    const long at = framesRun_ - *mark_;
+    if (framesRun_ == target) {
+      if (!e.holds) {
+        failure = "did not hold " + std::to_string(wanted) + " frames after the mark; seen instead: " + e.seen;
+        return false;
+      }
+      commit(e);
+      return true;
+    }
+    if (e.holds) {
+      failure = "held already " + std::to_string(at) + " frames after the mark, before " + std::to_string(wanted);
+      return false;
+    }
+    step();
+  }
+}
+
 bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
   const auto& w = line.words;
   const std::string& verb = w[0];
@@ -355,6 +413,11 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
     commit(e);
     return true;
   }
+  if (verb == "mark") {
+    mark_ = framesRun_;
+    return true;
+  }
+  if (isUntilAt(w)) return untilAt(line, failure);
   if (verb == "until") {
     std::vector<std::string> cond(w.begin() + 1, w.end());
     int max = 2400;

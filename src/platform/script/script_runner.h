@@ -2,6 +2,7 @@
 // touches would, with expectations that end the run with a message when they fail.
 //
 //   frames N | until CONDITION [MAX] | expect CONDITION
+//   mark | until CONDITION at N      (first holds exactly N frames after the mark)
 //   tap X Y | tap PATH | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 [FRAMES]
 //   drag-item SLOT PATH|X Y [FRAMES] | key back | suspend | resume | clock +MINUTES
 //   stage TAG | shot FILE.png | dump [PATH]
@@ -61,6 +62,7 @@ class ScriptRunner {
 
  private:
   bool runLine(const ScriptLine& line, std::string& failure);
+  bool untilAt(const ScriptLine& line, std::string& failure);
   void commit(const Evaluation& e);
   bool pointOnScreen(double x, double y, std::string& failure) const;
   std::optional<Point> centreOf(const std::string& path, std::string& failure) const;
@@ -73,6 +75,8 @@ class ScriptRunner {
   const TraceRecorder& log_;
   size_t logCursor_ = 0;
   std::uint64_t soundCursor_ = 0;
+  long framesRun_ = 0;              // every frame the script has stepped
+  std::optional<long> mark_;        // framesRun_ at the last mark
 };
 
 }  // namespace platform
