@@ -48,13 +48,20 @@ class ProOnSaveStore : public ::testing::Test {
   std::unique_ptr<Pro> pro;
 };
 
+// The first run also earns what a fresh save never holds, so a save lost between the
+// runs cannot pass for a kept one.
 TEST_F(ProOnSaveStore, AFreshFolderGetsTheOpeningStagesAndTheFirstStickerAndKeepsThem) {
-  startRun();
+  Pro& first = startRun();
+  first.setStickerStat(5);
+  first.setStageSelectNo(2);
+  first._loop();
   Pro& second = startRun();
   for (int n = 1; n <= 43; ++n) EXPECT_EQ(second.checkStageStat(n), n <= 5 ? 3 : 0) << n;
   EXPECT_EQ(second.getStickerStat(1), 100);
   EXPECT_EQ(second.getStickerStat(2), 1);
   EXPECT_EQ(second.GetBonasLevel(40), 2);
+  EXPECT_EQ(second.getStickerStat(5), 100);
+  EXPECT_EQ(second.getLastStageNo(), 2);
 }
 
 TEST_F(ProOnSaveStore, AClearRecordedInOneRunIsThereInTheNext) {
