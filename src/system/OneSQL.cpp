@@ -1,5 +1,6 @@
 #include "system/OneSQL.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "system/AppStorage.h"
@@ -162,6 +163,17 @@ void OneSQL::copyTablesFromMaster() {
 // Connections ---------------------------------------------------------------------
 
 bool OneSQL::openUserForWriting() {
+  unwritable_ = savefiles::whyNotWritable(userPath_);
+  if (!unwritable_.empty()) {
+    tessel::Log::logError(kClass, "_open() @ The save cannot be written: " + unwritable_);
+    write_.noteError(SQLITE_READONLY, unwritable_);
+    return false;
+  }
+  if (saveLostBesideBackup()) {
+    tessel::Log::logWarning(kClass, "_open() @ The user database is missing or empty while the backup holds a save.");
+    write_.noteError(SQLITE_NOTADB, "the user database is missing or empty");
+    return false;
+  }
   bool ok = write_.open(userPath_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) &&
             sqlite3_db_readonly(write_.handle(), "main") == 0;
   if (ok) {
@@ -213,17 +225,26 @@ bool OneSQL::openMaster() {
 
 void OneSQL::_open() {
   if (isHalted()) return;
+  unwritable_.clear();
   if (!write_.isOpen() && !openUserForWriting()) openErrFlg_ = ERR_WRITE;
   if (!read_.isOpen() && !openUserForReading()) openErrFlg_ = ERR_READ;
   if (!master_.isOpen() && !openMaster()) openErrFlg_ = ERR_MASTER;
   if (openErrFlg_ == ERR_NONE) return;
 
   const int code = openErrFlg_;
+  // An intact save that only cannot be written stays as it is, and so does the backup:
+  // the player is told what cannot be written and why.
+  if (!unwritable_.empty() && code != ERR_MASTER) {
+    disp_err_pop(saveerror::saveUnwritable(unwritable_));
+    return;
+  }
   if ((code == ERR_READ || code == ERR_WRITE) && !autoRekabari_) {
     autoRekabari_ = 1;
     auto userTime = savefiles::modifiedAt(userPath_);
     auto backupTime = savefiles::modifiedAt(backupPath_);
-    if (userTime && backupTime && *userTime <= *backupTime) {
+    // A missing or empty save holds nothing newer than the backup.
+    const bool holdsNothing = savefiles::size(userPath_) == 0;
+    if (backupTime && (holdsNothing || (userTime && *userTime <= *backupTime))) {
       openErrFlg_ = ERR_NONE;
       closeUserConnections();
       std::string error;
@@ -243,6 +264,20 @@ void OneSQL::_open() {
     showSavePanel(code);
   }
 }
+
+long long OneSQL::saveRowCount(SqlConnection& conn) const {
+  std::string count;
+  if (!conn.queryText("SELECT count(*) FROM etc_data_" + prefix_, count)) return -1;
+  return std::atoll(count.c_str());
+}
+
+bool OneSQL::backupHoldsSave() const {
+  if (savefiles::size(backupPath_) == 0) return false;
+  SqlConnection backup;
+  return backup.open(backupPath_, SQLITE_OPEN_READONLY) && backup.quickCheck() && saveRowCount(backup) > 0;
+}
+
+bool OneSQL::saveLostBesideBackup() const { return savefiles::size(userPath_) == 0 && backupHoldsSave(); }
 
 void OneSQL::showSavePanel(int code) {
   disp_err_pop(saveerror::saveUnreadable(code, fileDateToString(backupPath_)), saveerror::saveUnreadableButton(),
@@ -288,7 +323,13 @@ void OneSQL::backupEXE() {
     return;
   }
   std::string error;
-  bool ok = savefiles::copyDatabaseOver(write_, backupPath_, error);
+  bool ok = false;
+  if (saveRowCount(write_) <= 0 && backupHoldsSave()) {
+    // An emptied save never replaces the backup that still holds the player's progress.
+    error = "the user database holds no save while the backup does";
+  } else {
+    ok = savefiles::copyDatabaseOver(write_, backupPath_, error);
+  }
   if (!wasOpen) {
     finalizeKeptStatements();
     write_.close();

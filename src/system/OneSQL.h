@@ -101,6 +101,12 @@ class OneSQL {
   void finalizeKeptStatements();
   void closeUserConnections();
   void showSavePanel(int code);
+  // Rows of the save table the connection sees; -1 when the table does not read.
+  long long saveRowCount(SqlConnection& conn) const;
+  bool backupHoldsSave() const;
+  // A missing or empty user database beside a backup that holds a save is damage, not
+  // a new player: creating it afresh would lose everything at the next backup copy.
+  bool saveLostBesideBackup() const;
 
   bool execute_in(SqlConnection& conn, const std::string& sql, const Params& params);
   bool runWrite(const std::string& sql, const Params& params);
@@ -126,6 +132,7 @@ class OneSQL {
   int backFlg_ = 0;
   int flushFlg_ = 0;
   bool firstBackupMade_ = false;
+  std::string unwritable_;  // why the user database cannot be written, found when opening it
   bool traceFlush_ = false;
   std::set<std::string> refusedKeys_;  // warned once until they can be stored again
 

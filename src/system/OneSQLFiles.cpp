@@ -76,6 +76,16 @@ std::string fileDateToString(const std::string& path) {
   return text;
 }
 
+std::string whyNotWritable(const std::string& dbPath) {
+  // SQLite writes a journal beside the file, so the folder must take new files too.
+  const std::string folder = folderOf(dbPath);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return folder + ": " + std::strerror(errno);
+  if (::faccessat(AT_FDCWD, dbPath.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    return dbPath + ": " + std::strerror(errno);
+  }
+  return "";
+}
+
 bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 void removeJournals(const std::string& dbPath) {

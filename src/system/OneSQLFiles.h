@@ -18,6 +18,9 @@ std::optional<long long> modifiedAt(const std::string& path);
 // Local modification time as 2024年3月5日 9時7分0秒; "" when the file is missing.
 std::string fileDateToString(const std::string& path);
 bool remove(const std::string& path);
+// Why the database file (when it exists) or its folder cannot be written: the path and
+// the system's reason; "" when both can be.
+std::string whyNotWritable(const std::string& dbPath);
 // The journal files SQLite may leave beside a database.
 void removeJournals(const std::string& dbPath);
 

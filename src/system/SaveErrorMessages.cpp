@@ -1,5 +1,7 @@
 #include "system/SaveErrorMessages.h"
 
+#include "platform/text/text_field.h"
+
 namespace saveerror {
 
 namespace {
@@ -48,6 +50,13 @@ std::string recoveryFailed() { return "バックアップデータから復旧�
 std::string writeFailed(long long freeBytes) {
   return "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：" +
          groupDigits(freeBytes) + " byte";
+}
+
+std::string saveUnwritable(const std::string& where) {
+  return "<br>セーブデータを保存できません。<br>保存先のフォルダまたはファイルに書き込みができません。<br>"
+         "<br>場所と理由：<br>" +
+         platform::escapeMarkup(where) +  // the panel shows markup; a path may hold any character
+         "<br><br>セーブデータは消えずに残っています。<br>書き込みができるようにしてから、アプリを再起動してください。";
 }
 
 std::string sqlError(int code, const std::string& message, const std::string& description) {

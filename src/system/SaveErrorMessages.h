@@ -13,6 +13,8 @@ std::string saveUnreadableButton();
 std::string recoverySucceeded();
 std::string recoveryFailed();
 std::string writeFailed(long long freeBytes);
+// where: the path that cannot be written and the system's reason.
+std::string saveUnwritable(const std::string& where);
 std::string sqlError(int code, const std::string& message, const std::string& description);
 
 // Digits grouped by three with ",": 50000000 gives 50,000,000.

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ namespace savetest {
 
 struct RecordingView : SaveErrorPanelView {
   std::vector<std::pair<std::string, std::string>> shown;
+  int hidden = 0;
   void show(const std::string& message, const std::string& label) override { shown.emplace_back(message, label); }
-  void hide() override {}
+  void hide() override { ++hidden; }
 };
 
 inline std::string makeTempFolder() {
@@ -63,6 +65,13 @@ inline std::map<std::string, std::pair<std::string, std::string>> rowsOf(const s
   }
   sqlite3_close(db);
   return rows;
+}
+
+inline std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
 }
 
 inline void writeFile(const std::string& path, const std::string& bytes) {

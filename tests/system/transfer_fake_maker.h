@@ -136,12 +136,7 @@ class FakeMaker {
   std::shared_ptr<State> state_;
 };
 
-inline std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using savetest::readBytes;
 
 // A save database file made straight through SQLite: the save table with the rows,
 // then any extra statements (triggers, views, tables ...).

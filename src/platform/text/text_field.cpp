@@ -36,17 +36,6 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::string escapeMarkup(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
-  }
-  return out;
-}
-
 std::string decodeEntities(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -131,6 +120,17 @@ uint32_t parseColor(const std::string& v, uint32_t fallback) {
 }
 
 }  // namespace
+
+std::string escapeMarkup(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
+  }
+  return out;
+}
 
 TextField::TextField() = default;
 

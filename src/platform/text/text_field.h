@@ -15,6 +15,9 @@ namespace platform {
 
 class FontEngine;
 
+// Plain text made safe to put into markup: <, > and & as entities.
+std::string escapeMarkup(const std::string& plain);
+
 class TextField : public DisplayObject {
  public:
   TextField();

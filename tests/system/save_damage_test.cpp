@@ -1,0 +1,228 @@
+// The save under damage: files found broken, missing or unwritable at a start. In
+// every case the player's progress is kept.
+#include <grp.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "save_test_support.h"
+#include "system/OneSQL.h"
+#include "system/SaveErrorMessages.h"
+
+using platform::Value;
+using savetest::readBytes;
+using savetest::rowsOf;
+using savetest::SaveFolderTest;
+using savetest::setModified;
+using savetest::writeFile;
+
+namespace {
+
+using Rows = std::map<std::string, std::pair<std::string, std::string>>;
+
+const char* const kButton = "バックアップデータを使う";
+
+// What a player has earned, as the progress keys store it.
+void play(MySqlLite* so, int lastStage) {
+  so->data["lastStageNo"] = lastStage;
+  so->data["stageStatArr"] = Value::array({Value(), 5, 5, 4, 3, 3, 1});
+  so->data["stickerKaihoArr"] = Value::array({Value(), Value::array({Value(), 100, 100, 1})});
+  so->data["bgmVol"] = 0.4;
+}
+
+std::string randomBytes(size_t n) {
+  std::mt19937 random(17);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+  return bytes;
+}
+
+// Runs body in a child process that file permissions bind: as root it first becomes
+// the unprivileged user "nobody". Returns what the body reported ("" when all held).
+std::string inUnprivilegedChild(const std::function<std::string()>& body) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    close(pipeEnds[0]);
+    std::string report;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      report = std::string("cannot give up root: ") + std::strerror(errno);
+    } else {
+      report = body();
+    }
+    if (!report.empty() && write(pipeEnds[1], report.data(), report.size()) < 0) report.clear();
+    close(pipeEnds[1]);
+    _exit(report.empty() ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string report;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return "the child died: " + report;
+  if (WEXITSTATUS(status) != 0 && report.empty()) return "the child failed without a report";
+  return report;
+}
+
+// Checks in a child process, where gtest's own assertions do not reach the parent.
+struct Report {
+  std::string text;
+  void expect(bool holds, const std::string& what) {
+    if (!holds) text += what + "\n";
+  }
+};
+
+}  // namespace
+
+class SaveDamage : public SaveFolderTest {
+ protected:
+  // A player's save, backed up at a scene change; then a little more play that only
+  // the user database holds.
+  void seed() {
+    MySqlLite* so = open();
+    play(so, 7);
+    ASSERT_TRUE(so->flush());
+    so->backupEXE();
+    backedUp = rowsOf(backupDb());
+    so->data["lastStageNo"] = 9;
+    ASSERT_TRUE(so->flush());
+    MySqlLite::shutdown();
+    latest = rowsOf(userDb());
+    ASSERT_EQ(backedUp.at("lastStageNo").first, "7");
+    ASSERT_EQ(latest.at("lastStageNo").first, "9");
+  }
+  void userNewerThanBackup() {
+    setModified(backupDb(), 2000000);
+    setModified(userDb(), 2000060);
+  }
+  int logLinesWith(const std::string& part) const {
+    int n = 0;
+    for (const auto& line : lines) n += line.find(part) != std::string::npos;
+    return n;
+  }
+
+  Rows backedUp, latest;
+};
+
+// A save found broken at a start is recovered from the backup: at once when it holds
+// nothing newer (gone or empty), after the player's choice when it might.
+TEST_F(SaveDamage, ADamagedSaveIsRecoveredFromTheBackupAndTheBackupIsNeverLost) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& user)> damage;
+    bool asksFirst;
+  };
+  const Case cases[] = {
+      {"empty", [](const std::string& user) { writeFile(user, ""); }, false},
+      {"missing", [](const std::string& user) { std::filesystem::remove(user); }, false},
+      {"truncated", [](const std::string& user) { std::filesystem::resize_file(user, std::filesystem::file_size(user) / 2); },
+       true},
+      {"zero-filled", [](const std::string& user) { writeFile(user, std::string(std::filesystem::file_size(user), '\0')); },
+       true},
+      {"random bytes", [](const std::string& user) { writeFile(user, randomBytes(std::filesystem::file_size(user))); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    ASSERT_NO_FATAL_FAILURE(seed());
+    view->shown.clear();
+    const std::string backupBefore = readBytes(backupDb());
+    c.damage(userDb());
+    if (c.asksFirst) userNewerThanBackup();
+
+    MySqlLite* so = open();
+    if (c.asksFirst) {
+      ASSERT_EQ(view->shown.size(), 1u);
+      EXPECT_EQ(view->shown[0].second, kButton);
+      EXPECT_EQ(readBytes(backupDb()), backupBefore) << "nothing touches the backup before the choice";
+      so->layer().panel().pressButton();
+      EXPECT_EQ(view->shown.back().first, saveerror::recoverySucceeded());
+      so = restart();
+    }
+    EXPECT_TRUE(view->shown.empty()) << "recovered without a word: " << (view->shown.empty() ? "" : view->shown[0].first);
+    EXPECT_FALSE(so->layer().isHalted());
+    EXPECT_EQ(rowsOf(userDb()), backedUp);
+    EXPECT_EQ(so->data["lastStageNo"], Value("7"));
+
+    // The start writes its defaults and the first scene change backs the save up: the
+    // backup keeps the player's progress.
+    so->data["ini"] = 1;
+    EXPECT_TRUE(so->flush());
+    so->backupEXE();
+    Rows backup = rowsOf(backupDb());
+    EXPECT_EQ(backup["lastStageNo"].first, "7");
+    EXPECT_EQ(backup["stageStatArr"], backedUp["stageStatArr"]);
+    MySqlLite::shutdown();
+  }
+}
+
+// A save emptied while the game runs is not copied over the backup at a scene change.
+TEST_F(SaveDamage, AnEmptiedSaveNeverReplacesTheBackup) {
+  ASSERT_NO_FATAL_FAILURE(seed());
+  MySqlLite* so = open();
+  so->backupEXE();  // nothing written yet: no copy
+  so->execute("DELETE FROM etc_data_pipo");
+  EXPECT_EQ(so->layer().backUpupdFlg(), 1);
+  so->backupEXE();
+  EXPECT_EQ(rowsOf(backupDb()), backedUp);
+  EXPECT_EQ(so->layer().backUpupdFlg(), 1) << "the copy waits until the save holds something again";
+}
+
+// An intact save that cannot be written: the player is told what and why, and neither
+// file is touched; no button offers the older backup.
+TEST_F(SaveDamage, AnUnwritableSaveIsToldAsSuchAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    bool folder;  // the folder read-only, else the file
+  };
+  for (Case c : {Case{"read-only file", false}, Case{"read-only folder", true}}) {
+    SCOPED_TRACE(c.name);
+    std::string report = inUnprivilegedChild([&]() -> std::string {
+      Report r;
+      unsetenv("PIPO_TEST_TMP");  // the build folder is root's: the child works below the system's
+      root = savetest::makeTempFolder();
+      folder = root + "/data";
+      AppStorage::setFolder(folder);
+      AppStorage::setInstallFolder(root + "/install");
+      seed();
+      if (latest.empty()) return "no save to start from";
+      userNewerThanBackup();
+      const std::string userBefore = readBytes(userDb()), backupBefore = readBytes(backupDb());
+      const std::string locked = c.folder ? folder : userDb();
+      chmod(locked.c_str(), c.folder ? 0555 : 0444);
+      view->shown.clear();
+
+      MySqlLite* so = open();
+      const std::string where = locked + ": " + std::strerror(EACCES);
+      r.expect(so->layer().isHalted(), "the store goes on as if it could write");
+      r.expect(view->shown.size() == 1 && view->shown[0].first == saveerror::saveUnwritable(where),
+               "panel: " + (view->shown.empty() ? std::string("none") : view->shown[0].first));
+      r.expect(!so->layer().panel().hasButton(), "the panel offers a button");
+      r.expect(logLinesWith("The save cannot be written: " + where) == 1, "the log does not name the path and reason");
+      so->data["lastStageNo"] = 10;
+      so->flush();
+      so->backupEXE();
+      MySqlLite::shutdown();
+      r.expect(readBytes(userDb()) == userBefore, "the save was changed");
+      r.expect(readBytes(backupDb()) == backupBefore, "the backup was changed");
+
+      chmod(locked.c_str(), c.folder ? 0755 : 0644);
+      so = restart();
+      r.expect(view->shown.empty() && rowsOf(userDb()) == latest, "the save is not whole once it can be written");
+      r.expect(so->data["lastStageNo"] == Value("9"), "the latest progress is lost");
+      MySqlLite::shutdown();
+      std::error_code ec;
+      std::filesystem::remove_all(root, ec);
+      return r.text;
+    });
+    EXPECT_EQ(report, "");
+  }
+}
