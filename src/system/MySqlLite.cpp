@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/runtime.h"
+#include "platform/timer.h"
 #include "system/OneSQL.h"
 #include "system/SaveCodec.h"
 #include "system/SaveTransfer.h"
@@ -10,6 +12,8 @@
 namespace {
 
 const char* const kClass = "MySqlLite";
+
+double nowMs() { return platform::Runtime::current().clock().now(); }
 
 // Stores by prefix, in the order they were opened.
 std::vector<std::pair<std::string, std::unique_ptr<MySqlLite>>>& registry() {
@@ -71,7 +75,22 @@ void MySqlLite::load() {
 bool MySqlLite::flush() {
   if (torikomiSaikidou) return false;
   if (!sql_->isWriteOpen() || !insert_) return false;
-  return sql_->flush(data, dataLast_, *insert_, *update_, *delete_);
+  if (sql_->isFlushFailing() && nowMs() < nextRetryMs_) return false;
+  const bool ok = sql_->flush(data, dataLast_, *insert_, *update_, *delete_);
+  if (sql_->isFlushFailing()) scheduleRetry();
+  return ok;
+}
+
+// The player is told on the panel; the game goes on trying, so that what was earned is
+// saved as soon as the disk takes it again.
+void MySqlLite::scheduleRetry() {
+  nextRetryMs_ = nowMs() + FLUSH_RETRY_MS;
+  std::weak_ptr<int> alive = alive_;
+  platform::setTimeout(
+      [this, alive] {
+        if (alive.lock()) flush();
+      },
+      FLUSH_RETRY_MS);
 }
 
 // The device-to-device transfer (SaveTransfer.cpp).

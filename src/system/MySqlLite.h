@@ -15,6 +15,10 @@ class SqlStatement;
 
 class MySqlLite : public BaseSharedObject {
  public:
+  // After a failed flush the changes wait in the map; the flush is tried again this
+  // long after each failure, and earlier calls do not touch the disk.
+  static constexpr double FLUSH_RETRY_MS = 5000;
+
   // The store of that prefix, opened, loaded and registered on the first call.
   static MySqlLite* getLocal(const std::string& appPrefix, const std::vector<std::string>& copyTables = {},
                              const std::string& sdPath = "");
@@ -61,12 +65,15 @@ class MySqlLite : public BaseSharedObject {
  private:
   MySqlLite(std::string prefix, OneSQL& layer);
   void load();
+  void scheduleRetry();
   std::string tableName() const { return "etc_data_" + prefix_; }
 
   std::string prefix_;
   OneSQL* sql_;
   Data dataLast_;
   std::shared_ptr<SqlStatement> insert_, update_, delete_;
+  double nextRetryMs_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // retry timers outliving the store do nothing
   // The device-to-device transfer, made on its first use.
   std::unique_ptr<SaveTransfer> transfer_;
   SaveTransfer& transfer();

@@ -365,7 +365,25 @@ void OneSQL::_backup() {
 
 void OneSQL::disp_err_pop(const std::string& message, const std::string& buttonLabel, SaveErrorPanel::Handler handler) {
   openErrFlg_ = ERR_PANEL;
+  flushPanelUp_ = false;  // this panel stays until the next start
   panel_.show(message, buttonLabel, std::move(handler));
+}
+
+// The panel of a failed flush does not halt the layer: the flush is tried again, and
+// the first one that goes through takes the panel away (OneSQLFlush.cpp).
+void OneSQL::showFlushFailure(int code, const std::string& message) {
+  if (flushPanelUp_ || panel_.isShown()) return;
+  flushPanelUp_ = true;
+  panel_.show(failureText(code, message, std::string(sqlite3_errstr(code)) + " [flush]"));
+}
+
+// What the player is told of a failed write: a folder or file that cannot be written,
+// a full disk, or else the SQL error itself.
+std::string OneSQL::failureText(int code, const std::string& message, const std::string& detail) {
+  const std::string unwritable = savefiles::whyNotWritable(userPath_);
+  if (!unwritable.empty()) return saveerror::saveUnwritable(unwritable);
+  if (isDiskWriteFailure(code)) return saveerror::writeFailed(getSpaceSIze());
+  return saveerror::sqlError(code, message, detail);
 }
 
 // Statements -------------------------------------------------------------------------
@@ -404,11 +422,7 @@ bool OneSQL::execute_in(SqlConnection& conn, const std::string& sql, const Param
 void OneSQL::showStatementFailure(SqlConnection& conn, const std::string& sql) {
   const int code = conn.lastCode();
   tessel::Log::logError(kClass, "execute_in() @ " + std::to_string(code) + " " + conn.lastError() + " [" + sql + "]");
-  if (isDiskWriteFailure(code)) {
-    disp_err_pop(saveerror::writeFailed(getSpaceSIze()));
-  } else {
-    disp_err_pop(saveerror::sqlError(code, conn.lastError(), std::string(sqlite3_errstr(code)) + " [" + sql + "]"));
-  }
+  disp_err_pop(failureText(code, conn.lastError(), std::string(sqlite3_errstr(code)) + " [" + sql + "]"));
 }
 
 void OneSQL::rollback() {

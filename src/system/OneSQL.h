@@ -81,6 +81,10 @@ class OneSQL {
   const std::string& getMsterDB_PATH() const { return masterPath_; }
   static std::string fileDateToString(const std::string& path);
 
+  // The last flush failed on a statement (not refused): it is to be tried again, and
+  // the panel tells the player until a flush goes through.
+  bool isFlushFailing() const { return flushFailing_; }
+
   int openErrFlg() const { return openErrFlg_; }
   bool isHalted() const { return openErrFlg_ != ERR_NONE; }
   int backUpupdFlg() const { return backUpupdFlg_; }
@@ -107,6 +111,8 @@ class OneSQL {
   // A missing or empty user database beside a backup that holds a save is damage, not
   // a new player: creating it afresh would lose everything at the next backup copy.
   bool saveLostBesideBackup() const;
+  std::string failureText(int code, const std::string& message, const std::string& detail);
+  void showFlushFailure(int code, const std::string& message);
 
   bool execute_in(SqlConnection& conn, const std::string& sql, const Params& params);
   bool runWrite(const std::string& sql, const Params& params);
@@ -133,6 +139,8 @@ class OneSQL {
   int flushFlg_ = 0;
   bool firstBackupMade_ = false;
   std::string unwritable_;  // why the user database cannot be written, found when opening it
+  bool flushFailing_ = false;
+  bool flushPanelUp_ = false;
   bool traceFlush_ = false;
   std::set<std::string> refusedKeys_;  // warned once until they can be stored again
 

@@ -32,6 +32,7 @@ bool OneSQL::flush(Data& map, Data& snapshot, SqlStatement& insert, SqlStatement
   bool inTransaction = false;
   bool refused = false;
   std::string failure;
+  int failureCode = SQLITE_OK;
   flushFlg_ = 1;
 
   // Runs one keyed statement; rowsChanged tells how many rows it touched.
@@ -101,18 +102,31 @@ bool OneSQL::flush(Data& map, Data& snapshot, SqlStatement& insert, SqlStatement
     }
     if (rc != SQLITE_OK) {
       failure = "\"" + key + "\": " + std::to_string(rc) + " " + write_.lastError();
+      failureCode = rc;
       break;
     }
   }
 
   if (failure.empty() && inTransaction && !write_.exec("COMMIT")) {
     failure = "COMMIT: " + std::to_string(write_.lastCode()) + " " + write_.lastError();
+    failureCode = write_.lastCode();
   }
   flushFlg_ = 0;
   if (!failure.empty()) {
+    const std::string message = write_.lastError();
     rollback();
     tessel::Log::logError(kClass, "flush() @ Rolled back, nothing of this flush was saved: " + failure);
+    flushFailing_ = true;
+    showFlushFailure(failureCode, message);
     return false;
+  }
+  if (flushFailing_) {
+    flushFailing_ = false;
+    tessel::Log::logInfo(kClass, "flush() @ Saving works again.");
+    if (flushPanelUp_) {
+      flushPanelUp_ = false;
+      panel_.hide();
+    }
   }
 
   bool wrote = inTransaction;

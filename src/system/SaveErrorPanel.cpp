@@ -11,13 +11,7 @@ std::shared_ptr<SaveErrorPanelView>& defaultView() {
 }
 }  // namespace
 
-void LogSaveErrorPanelView::show(const std::string& message, const std::string& buttonLabel) {
-  std::string line = "disp_err_pop() @ " + message;
-  if (!buttonLabel.empty()) line += " [" + buttonLabel + "]";
-  tessel::Log::logError("OneSQL", line);
-}
-
-SaveErrorPanel::SaveErrorPanel() : view_(defaultView() ? defaultView() : std::make_shared<LogSaveErrorPanelView>()) {
+SaveErrorPanel::SaveErrorPanel() : view_(defaultView() ? defaultView() : std::make_shared<UndrawnSaveErrorPanelView>()) {
   attach();
 }
 
@@ -35,7 +29,20 @@ void SaveErrorPanel::show(const std::string& message, const std::string& buttonL
   message_ = message;
   buttonLabel_ = buttonLabel;
   shown_ = true;
+  std::string line = "disp_err_pop() @ " + message_;
+  if (!buttonLabel_.empty()) line += " [" + buttonLabel_ + "]";
+  tessel::Log::logError("OneSQL", line);
   view_->show(message_, buttonLabel_);
+}
+
+void SaveErrorPanel::hide() {
+  if (!shown_) return;
+  shown_ = false;
+  message_.clear();
+  buttonLabel_.clear();
+  handler_ = {};
+  tessel::Log::logInfo("OneSQL", "disp_err_pop() @ The panel is taken away.");
+  view_->hide();
 }
 
 void SaveErrorPanel::pressButton() {
@@ -46,7 +53,7 @@ void SaveErrorPanel::pressButton() {
 }
 
 void SaveErrorPanel::setView(std::shared_ptr<SaveErrorPanelView> view) {
-  if (!view) view = std::make_shared<LogSaveErrorPanelView>();
+  if (!view) view = std::make_shared<UndrawnSaveErrorPanelView>();
   view_->hide();
   detach();
   view_ = std::move(view);

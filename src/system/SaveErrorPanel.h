@@ -18,10 +18,10 @@ class SaveErrorPanelView {
   std::function<void()> pressed;
 };
 
-// Writes the panel's message as an error line; stands in until a drawn panel is attached.
-class LogSaveErrorPanelView : public SaveErrorPanelView {
+// Draws nothing; stands in until a drawn panel is attached (the panel logs what it shows).
+class UndrawnSaveErrorPanelView : public SaveErrorPanelView {
  public:
-  void show(const std::string& message, const std::string& buttonLabel) override;
+  void show(const std::string&, const std::string&) override {}
   void hide() override {}
 };
 
@@ -34,8 +34,11 @@ class SaveErrorPanel {
   SaveErrorPanel(const SaveErrorPanel&) = delete;
   SaveErrorPanel& operator=(const SaveErrorPanel&) = delete;
 
-  // Replaces what is shown; the previous button's handler is dropped.
+  // Replaces what is shown, and writes it as an error line; the previous button's
+  // handler is dropped.
   void show(const std::string& message, const std::string& buttonLabel = "", Handler handler = {});
+  // Takes the panel away (a save failure that has mended itself).
+  void hide();
   // A click on the button: runs the current handler (none without a button).
   void pressButton();
 

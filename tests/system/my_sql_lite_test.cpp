@@ -2,6 +2,8 @@
 // and the flush faults that must not lose or misreport a player's progress.
 #include "system/MySqlLite.h"
 
+#include "platform/runtime.h"
+
 #include "save_test_support.h"
 
 using platform::Value;
@@ -124,8 +126,11 @@ TEST_F(SaveStore, FlushFailsWhileTheWriteConnectionIsClosed) {
 }
 
 // A statement failing in the middle rolls back the whole flush; the snapshot keeps
-// the old values, so the next flush writes everything again.
-TEST_F(SaveStore, FailedFlushRollsBackAndTriesAgainNextTime) {
+// the old values. The player is shown the SQL error, the flush is tried again a few
+// seconds later, and the first one that goes through writes everything and takes the
+// panel away.
+TEST_F(SaveStore, FailedFlushRollsBackIsToldAndIsTriedAgainLater) {
+  platform::Runtime runtime;
   MySqlLite* so = open();
   so->data["a"] = 1;
   ASSERT_TRUE(so->flush());
@@ -137,6 +142,10 @@ TEST_F(SaveStore, FailedFlushRollsBackAndTriesAgainNextTime) {
   EXPECT_FALSE(so->flush());
   EXPECT_TRUE(logged("[OneSQL] <ERROR> flush() @ Rolled back"));
   EXPECT_FALSE(so->layer().isHalted());
+  ASSERT_EQ(view->shown.size(), 1u);
+  EXPECT_EQ(view->shown[0].first.rfind("SQLエラー<br>", 0), 0u) << view->shown[0].first;
+  EXPECT_NE(view->shown[0].first.find("refused for the test"), std::string::npos);
+  EXPECT_EQ(view->shown[0].second, "") << "no button";
   auto rows = rowsOf(userDb());
   EXPECT_EQ(rows["a"].first, "1") << "the update before the failure was rolled back";
   EXPECT_EQ(rows.count("b"), 0u);
@@ -144,7 +153,10 @@ TEST_F(SaveStore, FailedFlushRollsBackAndTriesAgainNextTime) {
   EXPECT_EQ(so->dataLast().count("b"), 0u);
 
   so->execute("DROP TRIGGER refuse");
-  EXPECT_TRUE(so->flush());
+  EXPECT_FALSE(so->flush()) << "not before the retry is due";
+  runtime.runFrames(24 * 5 + 1);
+  EXPECT_FALSE(so->layer().panel().isShown());
+  EXPECT_EQ(view->shown.size(), 1u);
   rows = rowsOf(userDb());
   EXPECT_EQ(rows["a"].first, "2");
   EXPECT_EQ(rows["b"].first, "3");

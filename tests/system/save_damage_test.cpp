@@ -1,6 +1,8 @@
-// The save under damage: files found broken, missing or unwritable at a start. In
-// every case the player's progress is kept.
+// The save under damage: files found broken, missing or unwritable at a start, and a
+// disk that fills during a flush. In every case the player's progress is kept.
 #include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "platform/runtime.h"
 #include "save_test_support.h"
 #include "system/OneSQL.h"
 #include "system/SaveErrorMessages.h"
@@ -39,6 +42,31 @@ std::string randomBytes(size_t n) {
   for (char& c : bytes) c = static_cast<char>(random() & 0xff);
   return bytes;
 }
+
+// A file-size limit on the whole process, as a full disk would refuse the writes;
+// it binds root as well. The signal is ignored so a refused write only fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { lift(); }
+  void lift() {
+    if (lifted_) return;
+    lifted_ = true;
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit before_{};
+  sighandler_t oldHandler_ = SIG_DFL;
+  bool lifted_ = false;
+};
 
 // Runs body in a child process that file permissions bind: as root it first becomes
 // the unprivileged user "nobody". Returns what the body reported ("" when all held).
@@ -225,4 +253,41 @@ TEST_F(SaveDamage, AnUnwritableSaveIsToldAsSuchAndLeftAsItIs) {
     });
     EXPECT_EQ(report, "");
   }
+}
+
+// The disk fills while the game runs: the player sees the write-failure panel once,
+// what was saved before stays, the flush is tried again every few seconds, and once
+// the disk takes writes the unsaved progress goes in and the panel goes away.
+TEST_F(SaveDamage, AFullDiskDuringAFlushIsToldAndTheFlushIsTriedAgain) {
+  platform::Runtime runtime;
+  ASSERT_NO_FATAL_FAILURE(seed());
+  MySqlLite* so = open();
+  so->data["stickerKaihoArr"][1][3] = 100;
+  so->data["lastStageNo"] = 11;
+  FileSizeLimit full(0);
+
+  EXPECT_FALSE(so->flush());
+  EXPECT_FALSE(so->layer().isHalted()) << "the store keeps trying";
+  ASSERT_EQ(view->shown.size(), 1u);
+  EXPECT_EQ(view->shown[0].first, saveerror::writeFailed(freeBytes));
+  EXPECT_EQ(rowsOf(userDb()), latest);
+
+  // Flushes asked for meanwhile (one a frame) wait for the retry.
+  for (int f = 0; f < 24; ++f) {
+    so->flush();
+    runtime.step();
+  }
+  EXPECT_EQ(logLinesWith("flush() @ Rolled back"), 1);
+  runtime.runFrames(24 * 5);
+  EXPECT_EQ(logLinesWith("flush() @ Rolled back"), 2) << "tried again after five seconds";
+  EXPECT_EQ(view->shown.size(), 1u) << "told once";
+  EXPECT_TRUE(so->layer().panel().isShown());
+
+  full.lift();
+  runtime.runFrames(24 * 6);
+  EXPECT_FALSE(so->layer().panel().isShown());
+  EXPECT_EQ(view->hidden, 1);
+  EXPECT_EQ(rowsOf(userDb())["lastStageNo"].first, "11");
+  so = restart();
+  EXPECT_EQ(so->data["stickerKaihoArr"].at(1), Value::array({"", "100", "100", "100"}));
 }
