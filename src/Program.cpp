@@ -11,6 +11,7 @@
 #include "platform/backend/app_options.h"
 #include "platform/runtime.h"
 #include "system/AppStorage.h"
+#include "system/DataFolderLock.h"
 #include "system/GameScriptHooks.h"
 #include "system/MySqlLite.h"
 #include "system/SaveErrorPanel.h"
@@ -56,6 +57,20 @@ int main(int argc, char** argv) {
   if (!AppStorage::ensureFolder(AppStorage::folder())) {
     std::cerr << "pipo: cannot make the storage folder " << AppStorage::folder() << "\n";
     return 3;
+  }
+  // Two copies writing one save lose what the other wrote: the second one stops here.
+  DataFolderLock folderLock;
+  std::string lockError;
+  switch (folderLock.acquire(AppStorage::folder(), lockError)) {
+    case DataFolderLock::Result::Locked: break;
+    case DataFolderLock::Result::InUse:
+      std::cerr << "pipo: the data folder " << AppStorage::folder()
+                << " is in use by another copy of the game; this copy does not start\n";
+      return 4;
+    case DataFolderLock::Result::Failed:
+      // Not a second copy: the save store reports what is wrong with the folder.
+      std::cerr << "pipo: the data folder cannot be locked (" << lockError << "); starting without the lock\n";
+      break;
   }
   platform::net::setServerSetting(options.server);
   // Headless runs repeat exactly: the same random picks every time.

@@ -1,5 +1,6 @@
-// The save under damage: files found broken, missing or unwritable at a start, and a
-// disk that fills during a flush. In every case the player's progress is kept.
+// The save under damage: files found broken, missing or unwritable at a start, a disk
+// that fills during a flush, and a second copy of the game on the same folder. In
+// every case the player's progress is kept.
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 
 #include "platform/runtime.h"
 #include "save_test_support.h"
+#include "system/DataFolderLock.h"
 #include "system/OneSQL.h"
 #include "system/SaveErrorMessages.h"
 
@@ -290,4 +292,42 @@ TEST_F(SaveDamage, AFullDiskDuringAFlushIsToldAndTheFlushIsTriedAgain) {
   EXPECT_EQ(rowsOf(userDb())["lastStageNo"].first, "11");
   so = restart();
   EXPECT_EQ(so->data["stickerKaihoArr"].at(1), Value::array({"", "100", "100", "100"}));
+}
+
+// A second copy of the game finds the folder in use; other folders are free, and the
+// lock goes with the process that held it.
+TEST_F(SaveDamage, ASecondCopyOfTheGameFindsTheFolderInUse) {
+  ASSERT_NO_FATAL_FAILURE(seed());
+  const std::string other = root + "/other";
+  std::filesystem::create_directories(other);
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    DataFolderLock lock;
+    std::string error;
+    char state = lock.acquire(folder, error) == DataFolderLock::Result::Locked ? 'L' : 'x';
+    (void)!write(ready[1], &state, 1);
+    (void)!read(release[0], &state, 1);
+    _exit(0);
+  }
+  char state = 0;
+  ASSERT_EQ(read(ready[0], &state, 1), 1);
+  ASSERT_EQ(state, 'L');
+
+  DataFolderLock second;
+  std::string error;
+  EXPECT_EQ(second.acquire(folder, error), DataFolderLock::Result::InUse);
+  EXPECT_NE(error.find(folder), std::string::npos);
+  DataFolderLock elsewhere;
+  EXPECT_EQ(elsewhere.acquire(other, error), DataFolderLock::Result::Locked);
+  EXPECT_EQ(rowsOf(userDb()), latest);
+
+  (void)!write(release[1], &state, 1);
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_EQ(second.acquire(folder, error), DataFolderLock::Result::Locked) << "free once the first copy has ended";
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }

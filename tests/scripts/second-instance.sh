@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Two copies of the game on one data folder: the second says which folder is in use
+# and stops without writing; the first plays on and keeps what it earns. A copy on
+# another folder starts as usual.
+set -uo pipefail
+pipo="$1"; here="$(dirname "$0")/restart"; data="$2"
+rm -rf "$data" "$data-other" "$data.script"; mkdir -p "$data" "$data-other"
+# The first copy reads its script from a pipe once it has started (folder locked, save
+# open): it waits there while the second copy starts.
+mkfifo "$data.script"
+"$pipo" --headless --data-dir "$data" --script "$data.script" > "$data.first.log" 2>&1 &
+first=$!
+exec 3> "$data.script"
+snapshot() { (cd "$data" && find . -type f -exec md5sum {} + | sort && ls -lR --time-style=full-iso); }
+files=$(snapshot)
+out=$("$pipo" --headless --data-dir "$data" --frames 10 2>&1); status=$?
+"$pipo" --headless --data-dir "$data-other" --frames 10 > "$data.other.log" 2>&1; other=$?
+now=$(snapshot)
+cat "$here/first_run.pipo" >&3
+exec 3>&-
+wait "$first"; first_status=$?
+rm -f "$data.script"
+[ "$status" -ne 0 ] || { echo "the second copy started"; exit 1; }
+echo "$out" | grep -qF "the data folder $data is in use" || { echo "the second copy did not name the folder: $out"; exit 1; }
+[ "$now" = "$files" ] || { echo "the second copy touched the data folder"; exit 1; }
+[ "$other" -eq 0 ] || { echo "a copy on another folder did not run"; tail -20 "$data.other.log"; exit 1; }
+[ "$first_status" -eq 0 ] || { echo "the first copy failed"; tail -20 "$data.first.log"; exit 1; }
+"$pipo" --headless --data-dir "$data" --script "$here/second_run.pipo" > "$data.second.log" 2>&1 || { tail -20 "$data.second.log"; exit 1; }
+echo "one copy per data folder"
