@@ -264,6 +264,7 @@ void SaveTransfer::save_check_response(const MyHTTP::Result& result, ResultCallb
     // Left for the next receive to replace; the transfer itself is done.
     tessel::Log::logWarning(kClass, "getSaveData() @ The temporary file could not be deleted.");
   }
+  savefiles::removeJournals(tmp);
   // The old map must not be written over the received save before the restart.
   store_.torikomiSaikidou = true;
   http()._request(kCompletionPath, {{"savekey", key_}, {"rand_id", id_}, {"app_id", appId()}},

@@ -37,11 +37,25 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
   return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : "";
 }
 
+// The path as a file: address, for the URI parameters below.
+std::string fileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%') uri += "%25";
+    else if (c == '?') uri += "%3f";
+    else if (c == '#') uri += "%23";
+    else uri += c;
+  }
+  return uri;
+}
+
 // Read-only, with the schema treated as untrusted: no triggers, no views, no
-// functions called from the schema, corrupt cells caught.
+// functions called from the schema, corrupt cells caught. Immutable, since nothing else
+// writes the received file: a save sent in WAL form then leaves no -wal or -shm beside it.
 sqlite3* openUntrusted(const std::string& path, std::string& reason) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2((fileUri(path) + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+      SQLITE_OK) {
     reason = std::string("does not open: ") + (db ? sqlite3_errmsg(db) : "no memory");
     sqlite3_close(db);
     return nullptr;

@@ -3,6 +3,7 @@
 // and still saving.
 #ifdef PIPO_HAVE_HTTPLIB
 #include <functional>
+#include <set>
 
 #include "system/OneSQL.h"
 #include "system/SaveTransfer.h"
@@ -72,6 +73,20 @@ TEST_F(TransferReceive, GoodSaveIsInPlaceAndTheStoreWaitsForARestart) {
   so = restart();
   EXPECT_EQ(so->data["player"], Value("A"));
   EXPECT_FALSE(so->torikomiSaikidou);
+}
+
+// A save from a device that keeps its database in WAL form: reading it leaves no -wal
+// or -shm file, so the folder holds the save and its backup and nothing else.
+TEST_F(TransferReceive, ASaveInWalFormLeavesNothingButTheSave) {
+  const std::string wal = goodFile({"PRAGMA journal_mode=WAL"});
+  ASSERT_EQ(wal.at(18), 2) << "the file is in WAL form";
+  maker.put(kKey, kId, wal);
+  EXPECT_EQ(receive(kKey, kId), 1);
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.insert(entry.path().filename().string());
+  EXPECT_EQ(files, (std::set<std::string>{"pipoDB.db", "pipoDB_BACKUP.db"}));
+  so = restart();
+  EXPECT_EQ(so->data["player"], Value("A"));
 }
 
 TEST_F(TransferReceive, KeyAndIdOfTheDownloadReplyAreUsedFromThere) {
