@@ -195,7 +195,8 @@ void Pro::setStickerHintKaiho(int serial) {
   if (STICKER_KAIHO_ARR[e.slot][e.local] == Tables::STICKER_STEP_KAIHO) return;
   STICKER_KAIHO_ARR[e.slot][e.local] = Tables::STICKER_STEP_HINT_KAIHO;
   writeNested("stickerKaihoArr", e.slot, e.local, Tables::STICKER_STEP_HINT_KAIHO);
-  soFlushFlg = 1;
+  // Paid for with a video, and the album never runs the batched flush: store it at once.
+  so.flush();
 }
 
 void Pro::getLastSticker() {

@@ -175,6 +175,10 @@ TEST_F(HintPopTest, AFinishedVideoUnlocksTheHintWithoutReopening) {
   frames(12);
   EXPECT_FALSE(pop->kaihoPop()->visible) << "the unlock dialog closed";
   EXPECT_EQ(pop->stat, 1) << "the hint popup stays open";
+  // Paid for with a video: in the database at once, though the album never flushes.
+  const platform::Value& stored = MySqlLite::getInstance()->dataLast().at("stickerKaihoArr");
+  const int stage = main->tables->getStickerStageNo(serial), local = pro().getStickerLocalNo(serial);
+  EXPECT_EQ(stored.at(stage).at(local).toInt(), Tables::STICKER_STEP_HINT_KAIHO);
 }
 
 TEST_F(HintPopTest, ACancelledVideoLeavesTheDialogOpen) {
