@@ -94,7 +94,9 @@ bool HintPop::_loop() {
     kaihoPop_->_loop();
     if (kaihoPop_->adFlg > 0) {
       kaihoPop_->changeAdBtnEnabled(false);
-      PopServices::current().playRewardedAd(VIDEO_EVENT, [this](const std::string& result) { adCallBack(result); });
+      // The answer may come after the scene and this popup are gone.
+      PopServices::current().playRewardedAd(VIDEO_EVENT,
+                                            lifetime.bind([this](const std::string& result) { adCallBack(result); }));
       kaihoPop_->adFlg = 0;
     }
   }

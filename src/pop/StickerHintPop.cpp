@@ -116,10 +116,8 @@ bool StickerHintPop::_loop() {
     if (kaihoPop_->adFlg > 0) {
       kaihoPop_->changeAdBtnEnabled(false);
       // The answer may come at once or frames later, after the album is gone.
-      std::weak_ptr<platform::DisplayObject> alive = self();
-      PopServices::current().playRewardedAd(VIDEO_EVENT, [this, alive](const std::string& result) {
-        if (alive.lock()) adCallBack(result);
-      });
+      PopServices::current().playRewardedAd(VIDEO_EVENT,
+                                            lifetime.bind([this](const std::string& result) { adCallBack(result); }));
       kaihoPop_->adFlg = 0;
     }
   }

@@ -140,6 +140,9 @@ class AdManager : public SystemBaseClass, public AdMaxOwner {
   virtual void playInterstitial(const std::string& eventName, VideoCallback videoFinishedCallback,
                                 const std::string& interAdType = InterAdType::ANY);
   virtual void playRewardedAd(const std::string& eventName, VideoCallback videoFinishedCallback);
+  // Gives up a rewarded video still awaited, as when its asker leaves: the overlay
+  // closes and the caller hears "canceled". A video already playing goes on.
+  virtual void cancelRewardWait();
   void willPlayInterstitialCallback() override { preVideo(); }
   void willPlayRewardedAdCallback() override { preVideo(); }
   void finishedInterstitialCallback(const std::string& result) override;

@@ -150,6 +150,14 @@ void AdManager::playRewardedAd(const std::string& eventName, VideoCallback video
   }
 }
 
+void AdManager::cancelRewardWait() {
+  if (!loadingTimeoutTimer_ && !rewardPollId_) return;
+  logInfo("cancelRewardWait() @ リワード待機を取り消し。Event:" + eventName_);
+  stopRewardWait();
+  hasEventName_ = false;
+  giveResult(VideoAdResult::CANCELED);
+}
+
 void AdManager::stopRewardWait() {
   if (loadingTimeoutTimer_) platform::clearTimer(loadingTimeoutTimer_);
   loadingTimeoutTimer_ = 0;

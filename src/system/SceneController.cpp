@@ -193,6 +193,8 @@ void SceneController::beginChange() {
   is_start_ = false;
   if (old_.cls) adManager_->addSceneChangeCnt();
   showInterFlg_ = interAdCheck_ && interAdCheck_(old_.cls, target_.cls) && interstitialMayShow();
+  // A rewarded video still awaited was asked for in the scene being left.
+  adManager_->cancelRewardWait();
   adManager_->closeAllAdsAndJisha();
 
   fpsCheckTime_ = platform::getTimer();

@@ -11,11 +11,13 @@
 #include "mc/StickerListMC.h"
 #include "mc/StickerMC.h"
 #include "platform/text/text_field.h"
+#include "pop/KaihoPop.h"
 #include "pop/SharePop.h"
 #include "pop/StickerHintPop.h"
 #include "pop/StickerPop.h"
 #include "pop/TrophyPop.h"
 #include "system/AdManager.h"
+#include "tessel/pop/BaseVideoLoading.h"
 #include "title/game_fixture.h"
 
 using gametest::GameTest;
@@ -253,6 +255,29 @@ TEST_F(AlbumTest, ATapOpensTheViewerOnACollectedStickerAndTheHintPopupOnTheOther
     EXPECT_FALSE(album->stickerHintPop()->visible) << serial;
   }
   EXPECT_FALSE(album->stickerPop()->visible);
+}
+
+// No video is ready, the player waits, and leaves with the back key: the wait ends
+// with the visit, its 30 s time-out finds nothing to call, and the game goes on.
+TEST_F(AlbumTest, LeavingWhileAHintVideoIsAwaitedEndsTheWaitAndTheGameGoesOn) {
+  hideStickerHints({2});
+  enterAlbum();
+  tap(*album->page(1)->cell(2));
+  StickerHintPop& hint = *album->stickerHintPop();
+  frames(12);
+  tap(*hint.findDescendant("_hintBtn"));
+  frames(12);
+  tap(*hint.kaihoPop()->adButton());
+  AdManager& ads = *main->adManager;
+  ASSERT_TRUE(ads.isWaitingForRewardedAd());
+  runtime->postInput(platform::Runtime::InputKind::Key, 0, 0, platform::KeyboardEvent::BACK);
+  ASSERT_GT(framesUntilStarted(), 0);
+  ASSERT_EQ(controller().getStartClass(), &SelectScene::sceneClass());
+  EXPECT_FALSE(ads.isWaitingForRewardedAd());
+  EXPECT_FALSE(ads.videoLoadingPop()->visible);
+  frames(35 * main->fps);
+  EXPECT_EQ(controller().getStartClass(), &SelectScene::sceneClass());
+  EXPECT_EQ(pro().getStickerStat(2), Tables::STICKER_STEP_MIKAIHO);
 }
 
 TEST_F(AlbumTest, TheViewerListsTheCollectedStickersWithoutNewMarks) {

@@ -92,6 +92,7 @@ void BasePop::_remove() {
   if (owner && owner->myClickManager) owner->myClickManager->removeEventListenerAll(*this);
   main = nullptr;
   removeChildren();
+  lifetime.end();
 }
 
 }  // namespace tessel

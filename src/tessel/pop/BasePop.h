@@ -15,6 +15,7 @@
 #include "platform/display_container.h"
 #include "platform/mouse_event.h"
 #include "platform/movie_clip.h"
+#include "tessel/core/Lifetime.h"
 
 class Main;
 
@@ -56,10 +57,15 @@ class BasePop : public platform::MovieClip {
   virtual void frameEnd();
   int getIsStat() const { return stat; }
   // Releases the close button and every touch registration inside the popup, then
-  // the children. Derived popups release their own buttons first, then call this.
+  // the children, and ends its lifetime. Derived popups release their own buttons
+  // first, then call this.
   virtual void _remove();
 
  protected:
+  // Answers the popup waits for (videos, replies) are bound to it: after _remove they
+  // find nothing to call.
+  Lifetime lifetime;
+
   void openCommon();
   void addCloseButton(platform::DisplayObjectContainer* button, std::function<void(platform::MouseEvent&)> handler,
                       double scale);

@@ -1,0 +1,34 @@
+// How long an asker (a popup) is there for the answers it waits for. A video's result,
+// a server reply or a timer can come after its asker was removed or freed; a callback
+// bound to the asker's lifetime does nothing once that lifetime has ended, by end()
+// (in the asker's _remove) or by the asker's destruction.
+#pragma once
+
+#include <memory>
+#include <utility>
+
+namespace tessel {
+
+class Lifetime {
+ public:
+  Lifetime() = default;
+  Lifetime(const Lifetime&) = delete;
+  Lifetime& operator=(const Lifetime&) = delete;
+
+  // From now on every callback bound here does nothing; there is no way back.
+  void end() { token_.reset(); }
+
+  // The callback, made to do nothing once this lifetime has ended. It returns nothing.
+  template <class F>
+  auto bind(F callback) const {
+    return [alive = std::weak_ptr<const int>(token_), callback = std::move(callback)](auto&&... args) mutable {
+      if (alive.expired()) return;
+      callback(std::forward<decltype(args)>(args)...);
+    };
+  }
+
+ private:
+  std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
+};
+
+}  // namespace tessel
