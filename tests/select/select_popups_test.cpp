@@ -1,13 +1,19 @@
 // The notices of the stage-select screen on their own: the sticker trophy with its
-// share and its way back to the title, and presses made while a notice still opens.
+// share and its way back to the title, presses made while a notice still opens, and
+// the house app wall's page answering after the scene was left.
 #include <gtest/gtest.h>
 
+#include "Appjisha.h"
+#include "common/AdAppJisha.h"
 #include "pop/AdPop.h"
 #include "pop/AllClear.h"
 #include "pop/ReviewPop.h"
 #include "pop/TrophyPop.h"
 #include "pop/bonasPop.h"
 #include "select_fixture.h"
+#include "system/Ad/NativeWebViewPackage.h"
+#include "system/Ad/StandInWebView.h"
+#include "system/AdManager.h"
 #include "system/MainShori.h"
 #include "system/MyShare.h"
 
@@ -150,6 +156,40 @@ TEST_F(SelectPopupsTest, AnAnswerDuringTheOpeningWaitsForItsEnd) {
   frames(11);
   EXPECT_TRUE(bonus->page1()->visible) << "it opens on page 1 again";
   EXPECT_FALSE(bonus->page2()->visible);
+}
+
+
+// The house app wall of the header's series button: its page answers (loaded or
+// failed) only after the player has closed the wall and left the scene. The wall and
+// its view are gone by then, the answers reach nothing, and the game goes on.
+TEST_F(SelectPopupsTest, AWallPageAnsweringAfterTheSceneWasLeftReachesNothing) {
+  noPrompts();
+  arriveSettled();
+  auto* header = dynamic_cast<platform::DisplayObjectContainer*>(scene->getChildByName("headerMC").get());
+  tapButton(*header->getChildByName("seriesBtn"));
+  AdManager& ads = *main->adManager;
+  ASSERT_TRUE(ads.isShownJishaWall());
+  // The native view as the platform holds it: its answers may come after the game let it go.
+  auto view = std::static_pointer_cast<StandInWebView>(
+      ads.jishaWall()->adAppJisha()->webView()->nativeView()->shared_from_this());
+  auto backKey = [this] {
+    runtime->postInput(platform::Runtime::InputKind::Key, 0, 0, platform::KeyboardEvent::BACK);
+    frames(1);
+  };
+  backKey();  // closes the wall
+  ASSERT_FALSE(ads.isShownJishaWall());
+  backKey();  // leaves for the title
+  ASSERT_GT(framesUntilStarted(), 0);
+  ASSERT_EQ(controller().getStartClass(), &TitleScene::sceneClass());
+
+  for (const std::string& answer : {StandInWebView::COMPLETE, StandInWebView::ERROR}) {
+    platform::Event event(answer);
+    view->dispatchEvent(event);
+    frames(2);
+    EXPECT_FALSE(ads.isShownJishaWall()) << answer;
+  }
+  frames(24);
+  EXPECT_EQ(controller().getStartClass(), &TitleScene::sceneClass());
 }
 
 }  // namespace

@@ -345,5 +345,42 @@ TEST_F(TransferPopup, ContactOpensTheContactPageOrSaysWhyNot) {
   EXPECT_TRUE(logged("[DataIkouPop] <WARNING> contact() @ No server is set"));
 }
 
+// A scene change ends by closing the popup while "dataikou" is 0, also while the save
+// is still on its way; the answer that comes afterwards still records what the server
+// holds, and the next show has the key. A popup disposed meanwhile hears nothing.
+TEST_F(TransferPopup, AnAnswerAfterTheSceneChangeClosedThePopupStillRecordsTheSentSave) {
+  play(so, "A");
+  server.route("ikou_ver2/save_json.php", [](const nettest::Received&) {
+    return nettest::Reply{200, "res_stat=ok&savekey=KY000001&rand_id=1001", 0, true};
+  });
+  DataIkouPop::show();
+  tap("top_in.okuruBtn");
+  tap("sousin_in.sendBtn");
+  ASSERT_TRUE(nettest::stepUntil(*runtime, [&] { return server.countOf("ikou_ver2/save_json.php") == 1; }));
+  DataIkouPop::close();
+  server.releaseHeld();
+  ASSERT_TRUE(answeredWithin());
+  EXPECT_EQ(so->data["dataikou"].toInt(), 1);
+  DataIkouPop::show();
+  EXPECT_EQ(visiblePanels(), std::vector<std::string>{"sousin2_in"});
+  EXPECT_EQ(text("sousin2_in.send_ok_mc.savekey_txt"), "KY000001");
+}
+
+TEST_F(TransferPopup, AnAnswerToADisposedPopupDoesNothing) {
+  server.route("ikou_ver2/get_savekey.php", [](const nettest::Received&) {
+    return nettest::Reply{200, "res_stat=ng", 0, true};
+  });
+  DataIkouPop::show();
+  tap("top_in.okuruBtn");
+  tap("sousin_in.sendBtn");
+  ASSERT_TRUE(nettest::stepUntil(*runtime, [&] { return server.count() == 1; }));
+  pop().dispose();
+  server.releaseHeld();
+  ASSERT_TRUE(nettest::stepUntil(*runtime, [] { return platform::net::HttpClient::shared().pendingCount() == 0; }));
+  runtime->runFrames(3);
+  EXPECT_EQ(DataIkouPop::getInstance(), nullptr);
+  EXPECT_FALSE(logged("send_res()"));
+}
+
 }  // namespace
 #endif
