@@ -65,9 +65,11 @@ void Pro::setStageSelectNo(int stage) {
   soFlushFlg = 1;
 }
 
-void Pro::setNextStageSelectNo() {
-  if (stageSelectNo >= tables.getStageNum()) return;
+bool Pro::setNextStageSelectNo() {
+  if (stageSelectNo >= tables.getStageNum()) return true;
+  if (checkStageStat(stageSelectNo + 1) == Tables::STEP_MIKAIHO) return false;
   setStageSelectNo(stageSelectNo + 1);
+  return true;
 }
 
 int Pro::getLastStageNo() {

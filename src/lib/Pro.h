@@ -63,7 +63,10 @@ class Pro {
   void changeStageStat(int stage, int wanted);
   void setStageSelectNo(int stage);
   int getStageSelectNo() const { return stageSelectNo; }
-  void setNextStageSelectNo();
+  // Chooses the stage after the current one, the way setStageSelectNo does; the last
+  // stage stays chosen. False, choosing nothing, while that stage is still locked (a
+  // bonus prize opens only the stage it names).
+  bool setNextStageSelectNo();
   int getLastStageNo();
   void setEndFlg(const std::string& endTag);
   bool getTutorialFlg() const { return isTutorial == 0; }

@@ -417,9 +417,14 @@ void ResultPop::toStageList() {
 }
 
 void ResultPop::toNextStage() {
+  // A stage still locked is never started: the stage list instead, where the stage this
+  // play opened shows its unlock.
+  if (main && main->pro && !main->pro->setNextStageSelectNo()) {
+    toStageList();
+    return;
+  }
   stat = 0;
   if (main && main->pro) {
-    main->pro->setNextStageSelectNo();
     main->pro->setRetryFlg(0);
     main->pro->setNextFlg(1);
   }

@@ -198,11 +198,15 @@ TEST_F(ProTest, ChoosingAStageRemembersItAndMakesItPlayable) {
   EXPECT_EQ(r.pro.getLastStageNo(), 9);
   EXPECT_EQ(r.store.data["lastStageNo"].toInt(), 9);
   r.pro.setStageSelectNo(43);
-  r.pro.setNextStageSelectNo();
+  EXPECT_TRUE(r.pro.setNextStageSelectNo());
   EXPECT_EQ(r.pro.getStageSelectNo(), 43);
   r.pro.setStageSelectNo(4);
-  r.pro.setNextStageSelectNo();
+  EXPECT_TRUE(r.pro.setNextStageSelectNo());
   EXPECT_EQ(r.pro.getStageSelectNo(), 5);
+  r.pro.setStageSelectNo(8);
+  EXPECT_FALSE(r.pro.setNextStageSelectNo()) << "the next stage is locked";
+  EXPECT_EQ(r.pro.getStageSelectNo(), 8);
+  EXPECT_EQ(r.pro.getLastStageNo(), 8);
 }
 
 // ---- recording an ending ----

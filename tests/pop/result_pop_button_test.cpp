@@ -49,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeaveCase{"retry", "OUDAN", "CLEAR1", "_retryBtn", "GameScene", 1, 0, "OUDAN"},
                       LeaveCase{"stage list", "OUDAN", "BAD1", "_stageBtn", "SelectScene", 0, 0, "OUDAN"},
                       LeaveCase{"next", "OUDAN", "CLEAR1", "_nextBtn", "GameScene", 0, 1, "SKETCH"},
-                      LeaveCase{"next on the last stage plays it again", "SANPAI", "CLEAR1", "_nextBtn", "GameScene",
-                                0, 1, "SANPAI"},
-                      LeaveCase{"next after a bonus game", "BONAS1", "CLEAR1", "_nextBtn", "GameScene", 0, 1,
-                                "KARIMONO"}));
+                      LeaveCase{"next on the last stage plays it again", "SANPAI", "CLEAR1", "_nextBtn", "GameScene", 0,
+                                1, "SANPAI"},
+                      LeaveCase{"next after a bonus game whose prize did not open the next stage: the stage list",
+                                "BONAS1", "CLEAR1", "_nextBtn", "SelectScene", 0, 0, "BONAS1"}));
 
 struct RequestCase {
   const char* endTag;
