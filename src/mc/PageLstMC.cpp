@@ -25,8 +25,9 @@ void PageLstMC::wakuAnimSet(int kind) {
     else
       frame->popOpen();
   }
-  // Once the last story is cleared its ending picture stands on the page.
-  if (endingMC && main && main->pro && main->pro->checkStageStat(LAST_STAGE) == Tables::STEP_CLEAR) {
+  // Once the last story's ending has been seen its picture stands on the page.
+  if (endingMC && main && main->pro && main->pro->checkStageStat(LAST_STAGE) == Tables::STEP_CLEAR &&
+      !main->pro->getEndAnmFlg()) {
     endingMC->visible = true;
     endingMC->gotoAndPlay(kind == ANIM_CLOSING ? "CLOSE" : "OPEN");
   }
@@ -47,10 +48,11 @@ void PageLstMC::_loop() {
 void PageLstMC::endingSteps() {
   if (!main || !main->pro || !endingMC) return;
   Pro& pro = *main->pro;
-  if (pro.checkStageStat(LAST_STAGE) == Tables::STEP_CLEAR && pro.getEndAnmFlg()) {
-    // Counted as seen from the start of the wait: a visit left now loses the ending.
+  // The ending counts as seen only once it has played to its end (below): a visit left
+  // during the wait or the animation shows it again on the next one.
+  if (pro.checkStageStat(LAST_STAGE) == Tables::STEP_CLEAR && pro.getEndAnmFlg() && endingAnmMatiFlg == 0 &&
+      lastAnim == LAST_ANIM_NONE) {
     endingAnmMatiFlg = 1;
-    pro.endAnmEnd();
     endAnmChu = 1;
   }
   if (endingAnmMatiFlg == 1) ++dlyCnt;
@@ -63,7 +65,10 @@ void PageLstMC::endingSteps() {
     dlyCnt = 0;
   }
   if (endingMC->currentFrameLabel() == "ENDING_ANM_END") {
-    if (lastAnim == LAST_ANIM_RUNNING) lastAnim = LAST_ANIM_ENDING_DONE;
+    if (lastAnim == LAST_ANIM_RUNNING) {
+      lastAnim = LAST_ANIM_ENDING_DONE;
+      pro.endAnmEnd();
+    }
     endAnmChu = 0;
   }
 }

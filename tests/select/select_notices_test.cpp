@@ -189,7 +189,7 @@ TEST_F(SelectNoticesTest, TheLastStoryEndingPlaysOnceAndHoldsThePageMeanwhile) {
   frames(14);
   ASSERT_EQ(pro().checkStageStat(31), Tables::STEP_CLEAR);
   EXPECT_EQ(last.endAnmChu, 1) << "the ending waits";
-  EXPECT_FALSE(pro().getEndAnmFlg()) << "it counts as seen from the start of the wait";
+  EXPECT_TRUE(pro().getEndAnmFlg()) << "not seen until it has played to its end";
   EXPECT_FALSE(pro().bonasPopFlg) << "the stamp had not been shown: the explanation follows the ending";
 
   int started = 0;
@@ -211,8 +211,10 @@ TEST_F(SelectNoticesTest, TheLastStoryEndingPlaysOnceAndHoldsThePageMeanwhile) {
   EXPECT_EQ(s.currentPage(), 7);
   EXPECT_FALSE(controller().isChanging());
 
+  EXPECT_TRUE(pro().getEndAnmFlg());
   for (int n = 0; n < 80 && last.endAnmChu != 0; ++n) frames(1);
   ASSERT_EQ(last.endAnmChu, 0);
+  EXPECT_FALSE(pro().getEndAnmFlg()) << "seen once played to its end";
   frames(2);
   EXPECT_TRUE(isOpen(scene->bonusExplanation())) << "the explanation after the ending";
   EXPECT_EQ(last.lastAnim, PageBaseMC::LAST_ANIM_ALL_CLEAR);
@@ -228,6 +230,50 @@ TEST_F(SelectNoticesTest, TheLastStoryEndingPlaysOnceAndHoldsThePageMeanwhile) {
   EXPECT_EQ(again.ending()->currentFrame(), again.ending()->totalFrames());
   EXPECT_EQ(again.endAnmChu, 0);
 }
+
+// A visit left with the back key before the ending has played to its end loses
+// nothing: the next visit shows the ending again, with its sound and the bonus
+// explanation after it.
+class SelectEndingLeftTest : public SelectNoticesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SelectEndingLeftTest, AnEndingLeftBeforeItsEndIsShownAgainOnTheNextVisit) {
+  const bool whilePlaying = GetParam();
+  setStates(1, 30, Tables::STEP_CLEAR);
+  setState(31, Tables::STEP_CLEAR_TAIKI);
+  setLastStage(31);
+  noPrompts();
+  arrive();
+  auto* last = dynamic_cast<PageLstMC*>(&page(7));
+  for (int n = 0; n < 60 && last->endAnmChu == 0; ++n) frames(1);
+  ASSERT_EQ(last->endAnmChu, 1) << "the ending waits";
+  if (whilePlaying) {
+    for (int n = 0; n < 60 && !last->ending()->visible; ++n) frames(1);
+    ASSERT_TRUE(last->ending()->visible);
+    frames(5);
+    ASSERT_EQ(last->endAnmChu, 1) << "still playing";
+  }
+  const int sounds = soundCount("SE_STAGE_KAIHO");
+  runtime->postInput(platform::Runtime::InputKind::Key, 0, 0, platform::KeyboardEvent::BACK);
+  ASSERT_GT(framesUntilStarted(), 0);
+  ASSERT_EQ(controller().getStartClass(), &TitleScene::sceneClass());
+  EXPECT_TRUE(pro().getEndAnmFlg()) << "not seen";
+  EXPECT_NE(main->so->data["endAnm"].toInt(), 1);
+
+  arrive();
+  last = dynamic_cast<PageLstMC*>(&page(7));
+  EXPECT_FALSE(last->ending()->visible) << "no picture of an ending not yet seen";
+  for (int n = 0; n < 80 && !last->ending()->visible; ++n) frames(1);
+  ASSERT_TRUE(last->ending()->visible) << "the ending plays again";
+  EXPECT_GT(soundCount("SE_STAGE_KAIHO"), sounds);
+  for (int n = 0; n < 80 && last->endAnmChu != 0; ++n) frames(1);
+  frames(2);
+  EXPECT_TRUE(isOpen(scene->bonusExplanation())) << "the explanation after the ending";
+  EXPECT_FALSE(pro().getEndAnmFlg());
+  EXPECT_EQ(main->so->data["endAnm"].toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Left, SelectEndingLeftTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WhileItPlays" : "DuringTheWait"; });
 
 class SelectFinalNoticesTest : public SelectNoticesTest {
  protected:
