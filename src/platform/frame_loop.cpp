@@ -1,10 +1,11 @@
 // The order of the work in the runtime, in one place.
 //
 // Between frames (pump), in this order:
-//   1. Input: the touches, keys and application events that the back end posted,
-//      in the order they came. Pointer events reach their objects now; the game's
-//      touch handlers are called 1 ms later through timers (so never inside this
-//      dispatch).
+//   1. Input: the touches, keys, typed text and application events that the back end
+//      posted, in the order they came. Pointer events reach their objects now; the
+//      game's touch handlers are called 1 ms later through timers (so never inside
+//      this dispatch). A press also moves the text focus; while an input field has
+//      it, the typed text and the editing keys go to the field, not to the game.
 //   2. Timers: every timer that is due, earliest first; equal times in the order
 //      they were set. A timer set during this step waits for the next turn.
 //   3. Network: the HTTP transfers move on without waiting (a zero-time poll), and
@@ -32,6 +33,7 @@
 // interval, then pumps, then runs a frame unless the frame rate is 0. In headless runs
 // of the game (waitForNetwork), a step with a request on the wire first waits up to one
 // frame's real time for the network.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/mouse_event.h"
@@ -85,16 +87,25 @@ void Runtime::dispatchInput() {
     Input in = inputs_.front();
     inputs_.pop_front();
     switch (in.kind) {
-      case InputKind::Press: pointer_.press(in.x, in.y); break;
+      case InputKind::Press:
+        textFocus_.pressed(pointer_.targetAt(in.x, in.y), {in.x, in.y});
+        pointer_.press(in.x, in.y);
+        break;
       case InputKind::Move: pointer_.move(in.x, in.y); break;
       case InputKind::Release: pointer_.release(in.x, in.y); break;
       case InputKind::Key: {
-        KeyboardEvent e(KeyboardEvent::KEY_DOWN, in.keyCode);
+        if (textFocus_.keyDown(in.keyCode)) break;
+        // On the desktop, Escape and Backspace stand for the device's back key.
+        int code = in.keyCode;
+        if (code == KeyboardEvent::ESCAPE || code == KeyboardEvent::BACKSPACE) code = KeyboardEvent::BACK;
+        KeyboardEvent e(KeyboardEvent::KEY_DOWN, code);
         app_->dispatchEvent(e);
         // Without a listener that prevents it, the back key leaves the app.
-        if (!e.isDefaultPrevented() && in.keyCode == KeyboardEvent::BACK) app_->exit();
+        if (!e.isDefaultPrevented() && code == KeyboardEvent::BACK) app_->exit();
         break;
       }
+      case InputKind::Text: textFocus_.typed(in.text); break;
+      case InputKind::Composition: textFocus_.composing(in.text, static_cast<size_t>(std::max(0, in.keyCode))); break;
       case InputKind::Activate: app_->dispatchEvent(Event(Event::ACTIVATE)); break;
       case InputKind::Deactivate: app_->dispatchEvent(Event(Event::DEACTIVATE)); break;
       case InputKind::Exiting: {

@@ -50,6 +50,10 @@ class KeyboardEvent : public Event {
   static constexpr int BACK = 16777238;  // the device's back key
   static constexpr int ESCAPE = 27;
   static constexpr int BACKSPACE = 8;
+  static constexpr int END = 35;
+  static constexpr int HOME = 36;
+  static constexpr int LEFT = 37;
+  static constexpr int RIGHT = 39;
 
   KeyboardEvent(std::string type, int keyCode) : Event(std::move(type), true), keyCode_(keyCode) {}
   std::shared_ptr<Event> clone() const override { return std::make_shared<KeyboardEvent>(*this); }

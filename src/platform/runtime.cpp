@@ -18,6 +18,7 @@ Runtime::Runtime()
       app_(std::make_unique<NativeApplication>()),
       clock_(std::make_unique<VirtualClock>()),
       pointer_(*stage_),
+      textFocus_(*this),
       previous_(currentRuntime) {
   currentRuntime = this;
 }
@@ -39,7 +40,11 @@ Runtime& Runtime::current() {
   return *currentRuntime;
 }
 
-void Runtime::postInput(InputKind kind, double x, double y, int keyCode) { inputs_.push_back({kind, x, y, keyCode}); }
+void Runtime::postInput(InputKind kind, double x, double y, int keyCode) { inputs_.push_back({kind, x, y, keyCode, ""}); }
+
+void Runtime::postText(InputKind kind, const std::string& text, int cursor) {
+  inputs_.push_back({kind, 0, 0, cursor, text});
+}
 
 int Runtime::registerEnterFrame(DisplayObject* obj) {
   int handle = nextHandle++;

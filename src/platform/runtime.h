@@ -1,5 +1,5 @@
-// The runtime: the stage, the clock, the timers, the pointer and the registries the
-// frame loop walks. One runtime is current at a time; tests make their own.
+// The runtime: the stage, the clock, the timers, the pointer, the text focus and the
+// registries the frame loop walks. One runtime is current at a time; tests make their own.
 // The order of the work within a frame is in frame_loop.cpp.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "platform/pointer_input.h"
 #include "platform/sound.h"
 #include "platform/stage.h"
+#include "platform/text/text_focus.h"
 #include "platform/timer.h"
 
 namespace platform {
@@ -37,6 +38,7 @@ class Runtime {
   TimerQueue& timers() { return timers_; }
   PointerInput& pointer() { return pointer_; }
   SoundSystem& sound() { return sound_; }
+  TextFocus& textFocus() { return textFocus_; }
 
   // Replaces the clock (the window uses a real one). Timers keep their due times.
   void setClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
@@ -44,8 +46,11 @@ class Runtime {
   VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
 
   // Input from a back end, handled at the start of the next turn, in order.
-  enum class InputKind { Press, Move, Release, Key, Activate, Deactivate, Exiting };
+  enum class InputKind { Press, Move, Release, Key, Text, Composition, Activate, Deactivate, Exiting };
   void postInput(InputKind kind, double x = 0, double y = 0, int keyCode = 0);
+  // Text the keyboard committed (Text), or the input method's unfinished text with its
+  // cursor in characters (Composition).
+  void postText(InputKind kind, const std::string& text, int cursor = 0);
 
   // --- the frame loop (frame_loop.cpp) ---
   // Between frames: input, due timers, ended sounds, then the frame-1 scripts of new clips.
@@ -82,11 +87,13 @@ class Runtime {
   TimerQueue timers_;
   PointerInput pointer_;
   SoundSystem sound_;
+  TextFocus textFocus_;
 
   struct Input {
     InputKind kind;
     double x, y;
-    int keyCode;
+    int keyCode;  // of a key; the cursor of a composition
+    std::string text;
   };
   std::deque<Input> inputs_;
 

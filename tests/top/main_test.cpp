@@ -159,7 +159,7 @@ TEST_F(MainTest, TheBackKeyDuringAChangeDoesNothing) {
 TEST_F(MainTest, OtherKeysAreIgnored) {
   ASSERT_GT(framesUntilStarted(), 0);
   goTo(game());
-  runtime->postInput(platform::Runtime::InputKind::Key, 0, 0, platform::KeyboardEvent::ESCAPE);
+  runtime->postInput(platform::Runtime::InputKind::Key, 0, 0, 'A');  // Escape and Backspace stand for the back key
   frames(1);
   EXPECT_FALSE(controller().isChanging());
 }

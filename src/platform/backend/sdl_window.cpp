@@ -10,6 +10,7 @@
 #include "platform/bitmap_data.h"
 #include "platform/mouse_event.h"
 #include "platform/runtime.h"
+#include "platform/text/text_field.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -32,7 +33,27 @@ bool SdlServices::openUrl(const std::string& url) {
   return true;
 }
 
+namespace {
+
+// The keys the runtime knows; others are not passed on.
+int keyCodeOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_ESCAPE: return KeyboardEvent::ESCAPE;
+    case SDLK_BACKSPACE: return KeyboardEvent::BACKSPACE;
+    case SDLK_AC_BACK: return KeyboardEvent::BACK;
+    case SDLK_LEFT: return KeyboardEvent::LEFT;
+    case SDLK_RIGHT: return KeyboardEvent::RIGHT;
+    case SDLK_HOME: return KeyboardEvent::HOME;
+    case SDLK_END: return KeyboardEvent::END;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime) {
+  // Long compositions of an input method come whole, not cut at 32 bytes.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     trace(std::string("[platform] <ERROR> no display: ") + SDL_GetError());
     return nullptr;
@@ -55,6 +76,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime) {
     return nullptr;
   }
   w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 1120);
+  SDL_StopTextInput();  // on from the start on desktops; only an input field turns it on
   runtime.setClock(std::make_unique<RealClock>());
   if (auto device = SdlSoundDevice::open()) runtime.sound().setDevice(std::move(device));
   setSystemServices(&w->services_);
@@ -92,6 +114,26 @@ void SdlWindow::present(bool debug) {
   SDL_Rect dst{viewX_, viewY_, viewW_, viewH_};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::followTextFocus() {
+  auto field = runtime_.textFocus().focused();
+  if (field == textInputField_.lock() && (field != nullptr) == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+  textInputField_ = field;
+  if (!field) {
+    SDL_StopTextInput();
+    return;
+  }
+  // Stage to renderer pixels to window points.
+  Rect b = field->getBounds(nullptr);
+  int ww = 0, wh = 0, rw = 0, rh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+  double px = rw > 0 ? static_cast<double>(ww) / rw : 1, py = rh > 0 ? static_cast<double>(wh) / rh : 1;
+  SDL_Rect r{static_cast<int>((viewX_ + b.x * viewW_ / 640.0) * px), static_cast<int>((viewY_ + b.y * viewH_ / 1120.0) * py),
+             static_cast<int>(b.width * viewW_ / 640.0 * px), static_cast<int>(b.height * viewH_ / 1120.0 * py)};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
 }
 
 int SdlWindow::run(const AppOptions& options) {
@@ -142,13 +184,19 @@ int SdlWindow::run(const AppOptions& options) {
           break;
         }
         case SDL_KEYDOWN:
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE || ev.key.keysym.sym == SDLK_AC_BACK)
-            runtime_.postInput(IK::Key, 0, 0, KeyboardEvent::BACK);
+          if (int code = keyCodeOf(ev.key.keysym.sym)) runtime_.postInput(IK::Key, 0, 0, code);
+          break;
+        case SDL_TEXTINPUT: runtime_.postText(IK::Text, ev.text.text); break;
+        case SDL_TEXTEDITING: runtime_.postText(IK::Composition, ev.edit.text, ev.edit.start); break;
+        case SDL_TEXTEDITING_EXT:
+          runtime_.postText(IK::Composition, ev.editExt.text ? ev.editExt.text : "", ev.editExt.start);
+          SDL_free(ev.editExt.text);
           break;
         default: break;
       }
     }
     runtime_.pump();
+    followTextFocus();
     double now = runtime_.clock().now();
     if (runtime_.stage().frameRate > 0 && now >= nextFrame) {
       runtime_.runFrame();

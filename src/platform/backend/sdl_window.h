@@ -1,7 +1,8 @@
 // The desktop window: the 640 x 1120 stage scaled to fit (aspect kept), drawn by the
-// software renderer; the mouse as touches, Escape and Backspace as the back key,
-// focus as activate/deactivate, closing as exiting; the desktop clipboard and browser;
-// real sound.
+// software renderer; the mouse as touches, Escape and Backspace as the back key (or
+// as editing keys while an input field has the focus), the system's text input and
+// input method while one has it, focus as activate/deactivate, closing as exiting;
+// the desktop clipboard and browser; real sound.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,7 @@ struct SDL_Texture;
 namespace platform {
 
 class Runtime;
+class TextField;
 
 class SdlServices : public SystemServices {
  public:
@@ -37,6 +39,9 @@ class SdlWindow {
   explicit SdlWindow(Runtime& runtime) : runtime_(runtime) {}
   void present(bool debug);
   bool toStage(int wx, int wy, double& sx, double& sy) const;
+  // Text input runs only while an input field has the focus, so the keys are keys
+  // otherwise; the input method's window is placed at the field.
+  void followTextFocus();
 
   Runtime& runtime_;
   SDL_Window* window_ = nullptr;
@@ -44,6 +49,7 @@ class SdlWindow {
   SDL_Texture* texture_ = nullptr;
   SdlServices services_;
   Surface frame_;
+  std::weak_ptr<TextField> textInputField_;
   int viewX_ = 0, viewY_ = 0, viewW_ = 640, viewH_ = 1120;
 };
 

@@ -32,6 +32,12 @@ void utf8ForEach(const std::string& s, const std::function<void(const std::strin
   }
 }
 
+std::vector<std::string> utf8Characters(const std::string& s) {
+  std::vector<std::string> out;
+  utf8ForEach(s, [&](const std::string& c) { out.push_back(c); });
+  return out;
+}
+
 bool isWideCharacter(const std::string& c) { return !c.empty() && static_cast<unsigned char>(c[0]) >= 0xe0; }
 
 double PlainFontEngine::measure(const std::string& utf8, const TextStyle& style) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/render/surface.h"
 
@@ -50,6 +51,7 @@ void setFontEngine(FontEngine* engine);
 size_t utf8CharLength(unsigned char lead);
 // Splits into characters (each a UTF-8 sequence).
 void utf8ForEach(const std::string& s, const std::function<void(const std::string&)>& fn);
+std::vector<std::string> utf8Characters(const std::string& s);
 bool isWideCharacter(const std::string& utf8Char);
 
 }  // namespace platform

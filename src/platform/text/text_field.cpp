@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "platform/render/canvas.h"
+#include "platform/runtime.h"
 #include "platform/text/font_engine.h"
+#include "platform/text/text_editing.h"
 
 namespace platform {
 
@@ -439,7 +441,8 @@ void TextField::drawContent(Canvas& canvas, const Matrix& m, const ColorTransfor
     }
     cacheValid_ = true;
   }
-  canvas.drawImage(cache_, m, ct, a);
+  if (editing_) drawEditing(canvas, m, ct, a);
+  else canvas.drawImage(cache_, m, ct, a);
   if (border) {
     uint32_t c = transformColor(0xff000000 | borderColor, ct, a);
     canvas.fillRect({0, 0, width_, 1}, m, c);
@@ -447,6 +450,94 @@ void TextField::drawContent(Canvas& canvas, const Matrix& m, const ColorTransfor
     canvas.fillRect({0, 0, 1, height_}, m, c);
     canvas.fillRect({width_ - 1, 0, 1, height_}, m, c);
   }
+}
+
+// Editing ------------------------------------------------------------------------------
+// An input field is one line in the field's first format; widths are summed
+// character by character, as the layout sums them.
+
+TextStyle TextField::editingStyle() const {
+  TextFormat f = getTextFormat();
+  TextStyle st;
+  st.size = f.size;
+  st.bold = f.bold;
+  st.font = f.font;
+  st.color = 0xff000000 | f.color;
+  return st;
+}
+
+namespace {
+
+double widthOf(FontEngine& engine, const std::vector<std::string>& chars, size_t count, const TextStyle& st) {
+  double w = 0;
+  for (size_t i = 0; i < std::min(count, chars.size()); ++i) w += engine.measure(chars[i], st);
+  return w;
+}
+
+}  // namespace
+
+double TextField::lineStartX(FontEngine& engine, const std::string& lineText) const {
+  const std::vector<std::string> chars = utf8Characters(lineText);
+  const double w = widthOf(engine, chars, chars.size(), editingStyle());
+  const std::string& align = getTextFormat().align;
+  if (align == "center") return (width_ - w) / 2;
+  if (align == "right") return width_ - kGutter - w;
+  return kGutter;
+}
+
+size_t TextField::caretIndexAt(double localX) const {
+  FontEngine& engine = fontEngine();
+  const std::string shown = text();
+  const std::vector<std::string> chars = utf8Characters(shown);
+  const TextStyle st = editingStyle();
+  double at = lineStartX(engine, shown);
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const double w = engine.measure(chars[i], st);
+    if (localX < at + w / 2) return i;
+    at += w;
+  }
+  return chars.size();
+}
+
+bool TextField::fitsOneLine(const std::string& lineText) const {
+  const std::vector<std::string> chars = utf8Characters(lineText);
+  return widthOf(fontEngine(), chars, chars.size(), editingStyle()) <= width_ - 2 * kGutter;
+}
+
+// The text with the input method's unfinished part at the caret, underlined, and the
+// caret itself.
+void TextField::drawEditing(Canvas& canvas, const Matrix& m, const ColorTransform& ct, double a) const {
+  FontEngine& engine = canvas.fonts();
+  const TextStyle st = editingStyle();
+  const std::vector<std::string> chars = utf8Characters(text());
+  const size_t caret = editing_->caret();
+  const std::string& composing = editing_->composition();
+  const double lineHeight = std::min(engine.lineHeight(st), std::max(0.0, height_ - 2 * kGutter));
+  std::string before, after;
+  for (size_t i = 0; i < chars.size(); ++i) (i < caret ? before : after) += chars[i];
+  const double x0 = lineStartX(engine, before + composing + after);
+  const double beforeWidth = widthOf(engine, chars, caret, st);
+  double caretAt = x0 + beforeWidth;
+  if (composing.empty()) {
+    canvas.drawImage(cache_, m, ct, a);
+  } else {
+    Surface picture(static_cast<int>(std::ceil(width_)), static_cast<int>(std::ceil(height_)), 0);
+    Canvas local(picture);
+    const std::vector<std::string> composed = utf8Characters(composing);
+    const double composedWidth = widthOf(engine, composed, composed.size(), st);
+    double x = x0;
+    const std::string* parts[] = {&before, &composing, &after};
+    for (const std::string* part : parts) {
+      if (!part->empty()) local.drawImage(engine.render(*part, st), Matrix{1, 0, 0, 1, std::round(x), kGutter}, {}, 1.0);
+      x += part == &before ? beforeWidth : part == &composing ? composedWidth : 0;
+    }
+    local.fillRect({x0 + beforeWidth, kGutter + lineHeight - 2, composedWidth, 2}, Matrix{},
+                   transformColor(st.color, {}, 1.0));
+    canvas.drawImage(picture, m, ct, a);
+    caretAt += widthOf(engine, composed, editing_->compositionCursor(), st);
+  }
+  if (editing_->caretShown(Runtime::current().clock().now()))
+    canvas.fillRect({std::round(caretAt) - 1, kGutter, 2, lineHeight}, m, transformColor(st.color, ct, a));
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // SIZE and COLOR, B, BR, entities), fixed or auto size, word wrap, and text metrics.
 // Line breaks are held as CR, as the original runtime's text fields hold them.
 // The rendered text is cached and drawn again only after a change.
+// An input field also takes the player's typing while it has the focus (text_focus.h);
+// it holds one line, and shows its caret and any unfinished input-method text.
 #pragma once
 
 #include <string>
@@ -14,6 +16,8 @@
 namespace platform {
 
 class FontEngine;
+class TextEditing;
+struct TextStyle;
 
 // Plain text made safe to put into markup: <, > and & as entities.
 std::string escapeMarkup(const std::string& plain);
@@ -31,6 +35,14 @@ class TextField : public DisplayObject {
   bool background = false;
   uint32_t backgroundColor = 0xffffff;
   std::string autoSize = "none";  // "none", "left", "center", "right"
+  // "dynamic": only the program sets the text; "input": the player can type into it.
+  std::string type = "dynamic";
+  // What typing may put into an input field: at most maxChars characters (0: no
+  // limit) drawn from restrict, single characters and ranges such as "A-Z0-9"
+  // (empty: any). The program's own setText is not limited.
+  int maxChars = 0;
+  std::string restrict;
+  bool isInput() const { return type == "input"; }
 
   std::string text() const;
   void setText(const std::string& plain);
@@ -51,6 +63,12 @@ class TextField : public DisplayObject {
   double textHeight() const;
   int numLines() const;
   std::string lineText(int index) const;
+
+  // One-line geometry for editing: the character boundary (counted in characters, not
+  // bytes) nearest to x in the field's own coordinates, and whether a text fits on the
+  // field's one line.
+  size_t caretIndexAt(double x) const;
+  bool fitsOneLine(const std::string& text) const;
 
   Rect ownBounds() const override;
   bool hitOwnContent(Point local) const override { return ownBounds().contains(local.x, local.y); }
@@ -73,9 +91,14 @@ class TextField : public DisplayObject {
     std::string align = "left";
   };
 
+  friend class TextEditing;
+
   void changed();
   void layout(FontEngine& engine) const;
   void applyAutoSize(FontEngine& engine);
+  TextStyle editingStyle() const;
+  double lineStartX(FontEngine& engine, const std::string& lineText) const;
+  void drawEditing(Canvas& canvas, const Matrix& m, const ColorTransform& ct, double a) const;
 
   std::vector<Run> runs_;
   double width_ = 100;
@@ -88,6 +111,7 @@ class TextField : public DisplayObject {
   mutable double textHeight_ = 0;
   mutable Surface cache_;
   mutable bool cacheValid_ = false;
+  const TextEditing* editing_ = nullptr;  // set while the field has the focus
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;
