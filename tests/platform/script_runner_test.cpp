@@ -8,6 +8,7 @@
 #include "platform/mouse_event.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
+#include "platform/text/text_field.h"
 #include "runtime_fixture.h"
 
 using platform::ScriptLine;
@@ -68,6 +69,7 @@ TEST_F(ScriptRunnerTest, ParseErrorsNameTheLine) {
       {"until scene A at 10", "counts from a mark"},
       {"mark\nuntil scene A at 0", "at takes a whole number of frames from 1"},
       {"mark\nuntil scene A at 2.5", "at takes a whole number of frames from 1"},
+      {"type", "type takes one text"},
   };
   for (const auto& c : cases) {
     out.str("");
@@ -154,6 +156,22 @@ TEST_F(ScriptRunnerTest, PathsAndTaps) {
   EXPECT_NE(out.str().find("no object named nothing"), std::string::npos);
   EXPECT_EQ(run("tap 700 100\n"), 1);
   EXPECT_NE(out.str().find("off the 640 x 1120 screen"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, TypingGoesToTheFocusedInputFieldOnly) {
+  auto field = std::make_shared<platform::TextField>();
+  field->name = "code_txt";
+  field->type = "input";
+  field->x = field->y = 100;
+  field->setWidth(320);
+  field->setHeight(50);
+  stage().addChild(field);
+  EXPECT_EQ(run("type abc\n"), 1);
+  EXPECT_NE(out.str().find("no input field has the focus"), std::string::npos);
+  EXPECT_EQ(run("tap code_txt\ntype \"a b\"\nkey backspace\ntype c\nkey escape\n"), 0) << out.str();
+  EXPECT_EQ(field->text(), "a c");
+  EXPECT_EQ(runtime->textFocus().focused(), nullptr);
+  EXPECT_FALSE(runtime->app().exitRequested) << "the keys went to the field, not the back key";
 }
 
 TEST_F(ScriptRunnerTest, SuspendResumeAndClock) {

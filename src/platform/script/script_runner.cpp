@@ -184,7 +184,10 @@ bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines
       }
       if (!ok) return fail("drag-item takes SLOT PATH|X Y [FRAMES]");
     } else if (verb == "key") {
-      if (w.size() != 2 || w[1] != "back") return fail("key takes back");
+      if (w.size() != 2 || (w[1] != "back" && w[1] != "backspace" && w[1] != "escape"))
+        return fail("key takes back, backspace or escape");
+    } else if (verb == "type") {
+      if (w.size() != 2) return fail("type takes one text (in quotes when it holds blanks)");
     } else if (verb == "suspend" || verb == "resume") {
       if (w.size() != 1) return fail(verb + " takes nothing");
     } else if (verb == "clock") {
@@ -524,7 +527,19 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
     return true;
   }
   if (verb == "key") {
-    runtime_.postInput(IK::Key, 0, 0, KeyboardEvent::BACK);
+    const int code = w[1] == "backspace" ? KeyboardEvent::BACKSPACE
+                     : w[1] == "escape"  ? KeyboardEvent::ESCAPE
+                                         : KeyboardEvent::BACK;
+    runtime_.postInput(IK::Key, 0, 0, code);
+    step();
+    return true;
+  }
+  if (verb == "type") {
+    if (!runtime_.textFocus().focused()) {
+      failure = "no input field has the focus; tap one first";
+      return false;
+    }
+    runtime_.postText(IK::Text, w[1]);
     step();
     return true;
   }

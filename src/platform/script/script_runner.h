@@ -5,7 +5,10 @@
 //   mark | until CONDITION at N      (first holds exactly N frames after the mark)
 //   tap X Y | tap PATH | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 [FRAMES]
 //   drag-item SLOT PATH|X Y [FRAMES] | key back | suspend | resume | clock +MINUTES
-//   stage TAG | shot FILE.png | dump [PATH]
+//   stage TAG | shot FILE.png | dump [PATH] | key backspace|escape | type TEXT
+//
+// type enters TEXT ("quoted" when it holds blanks) into the input field that has the
+// focus, as the keyboard would; it fails when no field has it (tap one first).
 //
 // Conditions: scene NAME, visible PATH, hidden PATH, frame PATH N, end TAG,
 // save KEY VALUE, stage-state N S, sticker N, popup NAME, log TEXT, sound NAME,
