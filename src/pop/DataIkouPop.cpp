@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "platform/library.h"
 #include "platform/system_services.h"
+#include "platform/text/text_editing.h"
 #include "platform/text/text_field.h"
 #include "system/BaseSharedObject.h"
 #include "system/MainShori.h"
@@ -55,12 +56,26 @@ bool DataIkouPop::buildLayout() {
   if (!platform::Library::global().hasClass(LAYOUT_CLASS)) return false;
   layout_ = platform::Library::global().createClip(LAYOUT_CLASS);
   setVisible("embeddedFonts", false);
+  makeInputField("jusin_in.input_mc.savekey_txt", 12);
+  makeInputField("jusin_in.input_mc.rand_id_txt", 8);
   if (auto overlay = part("tushinchu")) {
     Main* main = Main::getInstance();
     overlay->x = (main ? main->displayWidth : Main::stageWidth) / 2.0;
     overlay->y = (main ? main->displayHeight : Main::stageHeight) / 2.0;
   }
   return true;
+}
+
+// The receive panel's fields take typing: what the keyboard has of printable ASCII (an
+// input method's full-width letters and digits arrive half-width), with room for the
+// key or id and stray blanks around it, so a wrong length still meets its notice;
+// never more than the field shows.
+void DataIkouPop::makeInputField(const std::string& path, int maxChars) {
+  auto field = std::dynamic_pointer_cast<platform::TextField>(part(path));
+  if (!field) return;
+  field->type = "input";
+  field->maxChars = maxChars;
+  field->restrict = " -~";
 }
 
 void DataIkouPop::showNow() {
@@ -352,10 +367,12 @@ void DataIkouPop::copyToClipboard(const std::string& key, const std::string& con
   if (auto clip = std::dynamic_pointer_cast<platform::MovieClip>(part(confirmation))) clip->gotoAndPlay(2);
 }
 
-// A clipboard without text leaves the field as it is.
-void DataIkouPop::pasteInto(const std::string& field) {
+// A clipboard without text leaves the field as it is; otherwise the field holds what
+// typing the clipboard's text would have put in it.
+void DataIkouPop::pasteInto(const std::string& path) {
   const std::string text = platform::systemServices().clipboardText();
-  if (!text.empty()) setText(field, text);
+  auto field = std::dynamic_pointer_cast<platform::TextField>(part(path));
+  if (!text.empty() && field) field->setText(platform::TextEditing::asTyped(*field, text));
 }
 
 void DataIkouPop::contact() {

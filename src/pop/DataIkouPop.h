@@ -1,14 +1,15 @@
 // The save-data transfer popup: the player's side of moving the save to another
 // device. On the old device the player sends the save and is shown a transfer key and
-// an id; on the new device the player pastes both in and receives the save, which
-// takes effect at the next start. The scene controller shows it at the end of every
+// an id; on the new device the player types or pastes both in and receives the save,
+// which takes effect at the next start. The scene controller shows it at the end of every
 // scene change while a sent save awaits pick-up ("dataikou" 1) or a received one
 // awaits a restart, and closes it at the end of every other change.
 //
 // One popup for the whole application, made on the first show. While shown it covers
 // the scene beneath (nothing there takes touches), and while a request is out its
 // own buttons take none either. The key and id appear only on the panels and, when
-// the player copies them, on the clipboard; never in a log line.
+// the player copies them, on the clipboard; never in a log line, nor does what the
+// player types.
 #pragma once
 
 #include <functional>
@@ -48,6 +49,7 @@ class DataIkouPop : public tessel::BaseMovieClipClass, public tessel::IFDisposab
 
  private:
   bool buildLayout();
+  void makeInputField(const std::string& path, int maxChars);
   void showNow();
   void closeNow();
   void registerButtons(Main& main);
@@ -68,7 +70,7 @@ class DataIkouPop : public tessel::BaseMovieClipClass, public tessel::IFDisposab
   void receive();
   void send_get_res(int ok_flg);
   void copyToClipboard(const std::string& key, const std::string& confirmation);
-  void pasteInto(const std::string& field);
+  void pasteInto(const std::string& path);
   void contact();
 
   // A button handler that does nothing while a request is out or the popup is gone.

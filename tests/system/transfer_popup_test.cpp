@@ -9,7 +9,9 @@
 
 #include "Main.h"
 #include "platform/library.h"
+#include "platform/mouse_event.h"
 #include "platform/system_services.h"
+#include "platform/text/font_engine.h"
 #include "platform/text/text_field.h"
 #include "pop/DataIkouPop.h"
 #include "system/MyClickManager.h"
@@ -74,8 +76,19 @@ class TransferPopup : public TransferTest {
     auto field = std::dynamic_pointer_cast<platform::TextField>(part(path));
     return field ? field->text() : "<none>";
   }
+  // Types into an input field as the player does: a tap on it, the old text deleted
+  // with Backspace, the new text from the keyboard, Escape to leave the field.
   void type(const std::string& path, const std::string& value) {
-    std::dynamic_pointer_cast<platform::TextField>(part(path))->setText(value);
+    using IK = platform::Runtime::InputKind;
+    using platform::KeyboardEvent;
+    tap(path);
+    ASSERT_EQ(runtime->textFocus().focused(), part(path)) << path << " takes no typing";
+    runtime->postInput(IK::Key, 0, 0, KeyboardEvent::END);
+    for (size_t n = platform::utf8Characters(text(path)).size(); n > 0; --n)
+      runtime->postInput(IK::Key, 0, 0, KeyboardEvent::BACKSPACE);
+    runtime->postText(IK::Text, value);
+    runtime->postInput(IK::Key, 0, 0, KeyboardEvent::ESCAPE);
+    runtime->runFrames(1);
   }
   std::vector<std::string> visiblePanels() {
     std::vector<std::string> out;
@@ -185,7 +198,7 @@ TEST_F(TransferPopup, RequestOutMakesThePopupDeafAndTheSceneTooUntilTheAnswer) {
 TEST_F(TransferPopup, CopyPutsTheStoredKeyAndIdOnTheClipboard) {
   play(so, "A");
   sendFromTop();
-  type("sousin2_in.send_ok_mc.savekey_txt", "EDITED!!");
+  std::dynamic_pointer_cast<platform::TextField>(part("sousin2_in.send_ok_mc.savekey_txt"))->setText("EDITED!!");
   tap("sousin2_in.send_ok_mc.copyBtn");
   EXPECT_EQ(platform::systemServices().clipboardText(), "KY000001");
   EXPECT_TRUE(visible("sousin2_in.send_ok_mc.copyMC"));
@@ -255,7 +268,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransferPopupEntry,
                                            EntryCase{"SevenCharactersAndNoId", "KY00000", "", false, true, false},
                                            EntryCase{"IdTooLong", "KY000001", "10011", false, true, false},
                                            EntryCase{"BothWrongLength", "KY0", "1", true, true, false},
-                                           EntryCase{"SpacesAroundAreTrimmed", "  KY000001 ", " 1001", false, false, true}),
+                                           EntryCase{"SpacesAroundAreTrimmed", "  KY000001 ", " 1001", false, false, true},
+                                           EntryCase{"FullWidthFromAnInputMethod", "ＫＹ０００００１", "１００１", false, false, true},
+                                           EntryCase{"KanaIsNotTaken", "かなかなかなかな", "1001", true, false, false},
+                                           EntryCase{"TooLongStopsAtTheLimitAndMeetsItsNotice", "KY000001KY000001", "10011001",
+                                                     true, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransferPopup, SevenCharacterKeyShowsItsNoticeOnceTheIdIsFilled) {
@@ -285,6 +302,13 @@ TEST_F(TransferPopup, PasteTakesTheClipboardAndAnEmptyOneChangesNothing) {
   platform::systemServices().setClipboardText("1001");
   tap("jusin_in.input_mc.haritukeBtn2");
   EXPECT_EQ(text("jusin_in.input_mc.rand_id_txt"), "1001");
+  // What typing the clipboard would have left: no line break, half-width, within the limit.
+  platform::systemServices().setClipboardText(" ＫＹ０００００１\r\n");
+  tap("jusin_in.input_mc.haritukeBtn");
+  EXPECT_EQ(text("jusin_in.input_mc.savekey_txt"), " KY000001");
+  platform::systemServices().setClipboardText("1001100110011001");
+  tap("jusin_in.input_mc.haritukeBtn2");
+  EXPECT_EQ(text("jusin_in.input_mc.rand_id_txt"), "10011001");
 }
 
 TEST_F(TransferPopup, ReceivedSaveKeepsTheReceivedPanelThroughEveryLaterShow) {

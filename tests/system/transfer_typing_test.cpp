@@ -1,0 +1,104 @@
+// A save received from a typed key and id, end to end: the whole game started as the
+// program starts it, the maker's endpoints on the loopback server, and a script that
+// taps the receive panel's fields and types into them as a player would.
+#ifdef PIPO_HAVE_HTTPLIB
+#include <sstream>
+
+#include "platform/net/server_setting.h"
+#include "platform/script/script_runner.h"
+#include "support/whole_game_test.h"
+#include "system/GameScriptHooks.h"
+#include "system/net_fake_server.h"
+#include "system/transfer_fake_maker.h"
+
+namespace {
+
+class TransferTyping : public testsupport::WholeGameTest {
+ protected:
+  TransferTyping() : WholeGameTest("typing") {}
+  void SetUp() override {
+    platform::net::setServerSetting(server.setting());
+    WholeGameTest::SetUp();
+  }
+  void TearDown() override {
+    if (HasFailure())
+      for (const auto& line : lines) std::cerr << "  log: " << line << "\n";
+    WholeGameTest::TearDown();
+    platform::net::HttpClient::shared().abortAll();
+    platform::net::setServerSetting("");
+  }
+
+  int runScript(const std::string& text) {
+    std::vector<platform::ScriptLine> parsed;
+    std::string error;
+    if (!platform::ScriptRunner::parse(text, parsed, error)) {
+      ADD_FAILURE() << error;
+      return 2;
+    }
+    std::ostringstream out;
+    platform::ScriptRunner runner(*runtime, hooks, log, nullptr, out);
+    int status = runner.run(parsed);
+    if (status != 0) ADD_FAILURE() << out.str();
+    return status;
+  }
+  DataIkouPop& pop() { return *DataIkouPop::getInstance(); }
+  bool visible(const std::string& path) {
+    auto p = pop().part(path);
+    return p && p->visible;
+  }
+  // The popup lies above the scene, where script paths do not reach: tap its parts
+  // by their place on the screen.
+  std::string tap(const std::string& path) {
+    platform::Rect b = pop().part(path)->getBounds(nullptr);
+    return "tap " + std::to_string(b.x + b.width / 2) + " " + std::to_string(b.y + b.height / 2) + "\n";
+  }
+
+  nettest::FakeServer server;
+  transfertest::FakeMaker maker{server};
+  GameScriptHooks hooks;
+  platform::TraceRecorder log;
+};
+
+TEST_F(TransferTyping, ASaveIsReceivedFromATypedKeyAndIdAfterTheWrongOnesMeetTheirNotices) {
+  maker.put("KY000001", "Q7x4",
+            transfertest::makeSaveFile(root, {{"savekey", "KY000001"}, {"player", "A"}, {"lastStageNo", "7"}}));
+  ASSERT_EQ(runScript("until scene TitleScene 240\nframes 24\n"), 0);
+  DataIkouPop::show();
+  ASSERT_EQ(runScript(tap("top_in.torikomuBtn") + "frames 2\n"), 0);
+  ASSERT_TRUE(visible("jusin_in"));
+  const std::string keyField = tap("jusin_in.input_mc.savekey_txt");
+  const std::string idField = tap("jusin_in.input_mc.rand_id_txt");
+  const std::string receive = tap("jusin_in.jusinBtn") + "frames 2\n";
+
+  // A key one character short and no id: only the empty id is named.
+  ASSERT_EQ(runScript(keyField + "type KY00000\n" + idField + receive), 0);
+  EXPECT_FALSE(visible("jusin_in.ng_mc2"));
+  EXPECT_TRUE(visible("jusin_in.ng_mc3"));
+  // With the id typed, the short key is.
+  ASSERT_EQ(runScript(idField + "type Q7x4\n" + receive), 0);
+  EXPECT_TRUE(visible("jusin_in.ng_mc2"));
+  EXPECT_FALSE(visible("jusin_in.ng_mc3"));
+  EXPECT_EQ(server.countOf("ikou_ver2/save_get.php"), 0u);
+
+  // The last character mistyped, deleted and typed again; Escape leaves the field.
+  ASSERT_EQ(runScript(keyField + "key backspace\ntype 01\nkey escape\n" + receive), 0);
+  EXPECT_FALSE(visible("jusin_in.ng_mc2"));
+  ASSERT_TRUE(nettest::stepUntil(*runtime, [&] { return !pop().isRequestOut(); }));
+  EXPECT_TRUE(visible("jusin2_in"));
+  EXPECT_TRUE(main->so->torikomiSaikidou);
+  ASSERT_EQ(server.countOf("ikou_ver2/save_get.php"), 1u);
+  for (const auto& r : server.received()) {
+    if (r.path != "/ikou_ver2/save_get.php") continue;
+    EXPECT_EQ(r.form.at("savekey"), "KY000001");
+    EXPECT_EQ(r.form.at("rand_id"), "Q7x4");
+  }
+  for (const auto& line : lines) {
+    for (const char* typed : {"KY0000", "Q7x4"}) EXPECT_EQ(line.find(typed), std::string::npos) << line;
+  }
+
+  restartGame();  // the received save is the one the game now plays
+  EXPECT_EQ(main->so->data["player"], platform::Value("A"));
+}
+
+}  // namespace
+#endif
