@@ -70,6 +70,8 @@ TEST_F(ScriptRunnerTest, ParseErrorsNameTheLine) {
       {"mark\nuntil scene A at 0", "at takes a whole number of frames from 1"},
       {"mark\nuntil scene A at 2.5", "at takes a whole number of frames from 1"},
       {"type", "type takes one text"},
+      {"same-gap frames 1", "same-gap takes a tap"},
+      {"same-gap tap", "tap takes X Y or a path"},
   };
   for (const auto& c : cases) {
     out.str("");
@@ -186,3 +188,23 @@ TEST_F(ScriptRunnerTest, SuspendResumeAndClock) {
 }
 
 }  // namespace
+
+// A tap's release goes out with no frame after it; a same-gap tap goes out with it, so
+// the handlers of both (1 ms after their touches) run before the same frame.
+TEST_F(ScriptRunnerTest, SameGapSendsATapIntoTheGapTheLineBeforeLeftOpen) {
+  auto a = area("aAtari", 0, 0), b = area("bAtari", 300, 400);
+  stage().addChild(a);
+  stage().addChild(b);
+  std::vector<std::string> seen;
+  auto note = [&](const std::string& what) {
+    return [&seen, what, this](platform::Event&) { seen.push_back(what + " " + std::to_string(runtime->frameCount())); };
+  };
+  const auto start = std::to_string(runtime->frameCount());
+  a->addEventListener(platform::MouseEvent::MOUSE_DOWN, note("a down"));
+  a->addEventListener(platform::MouseEvent::CLICK, note("a click"));
+  b->addEventListener(platform::MouseEvent::MOUSE_DOWN, note("b down"));
+  b->addEventListener(platform::MouseEvent::CLICK, note("b click"));
+  EXPECT_EQ(run("tap aAtari\nsame-gap tap bAtari\nframes 1\n"), 0) << out.str();
+  const auto one = std::to_string(runtime->frameCount() - 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a down " + start, "a click " + one, "b down " + one, "b click " + one}));
+}

@@ -169,8 +169,10 @@ bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines
       if (verb == "expect" && extra) return fail("expect takes one condition");
       if (verb == "until" && extra > 1) return fail("until takes a condition and a maximum number of frames");
       if (verb == "until" && extra == 1 && !isInt(w.back())) return fail("the maximum must be a number of frames");
-    } else if (verb == "tap") {
-      if (!(w.size() == 2 || (w.size() == 3 && numbers(1, 2)))) return fail("tap takes X Y or a path");
+    } else if (verb == "tap" || verb == "same-gap") {
+      const size_t at = verb == "tap" ? 1 : 2;
+      if (verb == "same-gap" && (w.size() < 2 || w[1] != "tap")) return fail("same-gap takes a tap: same-gap tap X Y|PATH");
+      if (!(w.size() == at + 1 || (w.size() == at + 2 && numbers(at, 2)))) return fail("tap takes X Y or a path");
     } else if (verb == "press" || verb == "move" || verb == "release") {
       if (w.size() != 3 || !numbers(1, 2)) return fail(verb + " takes X Y");
     } else if (verb == "drag") {
@@ -449,20 +451,23 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
     }
     return true;
   }
-  if (verb == "tap") {
+  if (verb == "tap" || verb == "same-gap") {
+    // same-gap: press and release go out together, with no frame between or after them.
+    const bool sameGap = verb == "same-gap";
+    const size_t at = sameGap ? 2 : 1;
     double x, y;
-    if (w.size() == 3) {
-      x = num(1);
-      y = num(2);
+    if (w.size() == at + 2) {
+      x = num(at);
+      y = num(at + 1);
     } else {
-      auto c = centreOf(w[1], failure);
+      auto c = centreOf(w[at], failure);
       if (!c) return false;
       x = c->x;
       y = c->y;
     }
     if (!pointOnScreen(x, y, failure)) return false;
     runtime_.postInput(IK::Press, x, y);
-    step();
+    if (!sameGap) step();
     runtime_.postInput(IK::Release, x, y);
     return true;
   }

@@ -4,11 +4,24 @@
 //   frames N | until CONDITION [MAX] | expect CONDITION
 //   mark | until CONDITION at N      (first holds exactly N frames after the mark)
 //   tap X Y | tap PATH | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 [FRAMES]
+//   same-gap tap X Y | same-gap tap PATH
 //   drag-item SLOT PATH|X Y [FRAMES] | key back | suspend | resume | clock +MINUTES
 //   stage TAG | shot FILE.png | dump [PATH] | key backspace|escape | type TEXT
 //
 // type enters TEXT ("quoted" when it holds blanks) into the input field that has the
 // focus, as the keyboard would; it fails when no field has it (tap one first).
+//
+// Touches go out between frames; a game's handler runs 1 ms after the touch it answers
+// (a tap's release, for the stage's areas and the scene's buttons), so in the gap after
+// the one its touch went out in. A tap's press goes out, a frame runs, its release goes
+// out; a drag ends with its release out and no frame after it. Two touches in one gap:
+// "same-gap tap" sends press and release at once, with no frame between or after them,
+// into the gap the line before left open. So
+//   tap doorAtari
+//   same-gap tap headerPop.header._menuBtn
+// has the door's tap and the menu press reach the game before the same frame, as two
+// quick fingers can; after a drag-item line it puts the menu press into the gap of
+// the drop.
 //
 // Conditions: scene NAME, visible PATH, hidden PATH, frame PATH N, end TAG,
 // save KEY VALUE, stage-state N S, sticker N, popup NAME, log TEXT, sound NAME,
