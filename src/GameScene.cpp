@@ -98,6 +98,11 @@ void GameScene::_start() {
   addLoop();
   tessel::McUtil::disableTap(tapArea.get());
 
+  // The tutorial's band flags speak of this visit only: a drag or a popup of an
+  // earlier visit must not open or close stage 1's bands.
+  tutorialObiDisplayFlg = 0;
+  tutorialObiUpFlg = 0;
+
   // 2. The first run is the tutorial: no music of the scene, no camera, no cut-in.
   firstRun = pro.getTutorialFlg();
   if (firstRun) {

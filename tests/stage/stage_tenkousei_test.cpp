@@ -173,6 +173,25 @@ TEST_F(TenkouseiTest, TheSecondBandClosesAsSoonAsAnItemIsDragged) {
   EXPECT_EQ(band.currentFrame(), STAGE_TENKOUSEI::BAND_CLOSED_FRAME) << "it closed the moment it was fully open";
 }
 
+// A drag in an earlier visit (stage 2, left the tutorial for it) must not close the
+// drag hint of this one the moment it opens.
+TEST_F(TenkouseiTest, ADragOfAnEarlierVisitLeavesTheSecondBandOpen) {
+  openStage(2);
+  enter(2);
+  untilPlay();
+  std::string out;
+  ASSERT_EQ(runScript("until frame itemBoxPop 18 60\ndrag-item 1 600 300\nframes 2\n", &out), 0) << out;
+  ASSERT_EQ(GameScene::tutorialObiUpFlg, 1) << "dragged there";
+  play(true);
+  untilStep(STAGE_BASE::STEP_GAME);
+  GameScene::tutorialObiDisplayFlg = 1;  // as the box rises after the chalk's popup
+  auto& band = clip("tutoroal2MC");
+  for (int n = 0; n < 40 && band.currentFrame() != STAGE_TENKOUSEI::BAND_OPEN_FRAME; ++n) frames(1);
+  frames(30);
+  EXPECT_TRUE(band.visible);
+  EXPECT_EQ(band.currentFrame(), STAGE_TENKOUSEI::BAND_OPEN_FRAME) << "held open until a drag or a tap of this visit";
+}
+
 TEST_F(TenkouseiTest, TheTutorialEndsWithoutResultOrStickerOnTheStartScreen) {
   play(true);
   untilStep(STAGE_BASE::STEP_GAME);
