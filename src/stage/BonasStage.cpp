@@ -12,13 +12,7 @@
 
 BonasStage::BonasStage(const std::string& tag, int stageNo, Style style) : PuzzleStage(tag, style), stageNo_(stageNo) {}
 
-void BonasStage::_start() {
-  PuzzleStage::_start();
-  pausedFrames_ = 0;
-}
-
 void BonasStage::play_loop() {
-  pausedFrames_ = _step == STEP_STOP ? pausedFrames_ + 1 : 0;
   PuzzleStage::play_loop();
   if (cuesOpen()) ownCues();
 }
@@ -57,22 +51,6 @@ void BonasStage::reportResult() {
     gotoResult(e->endTag);
   }
   _step = STEP_END;
-}
-
-void BonasStage::setBonusCues(std::vector<SoundCue> cues) {
-  for (auto& cue : cues) {
-    auto own = std::move(cue.when);
-    cue.when = [this, own] { return cuesOpen() && (!own || own()); };
-  }
-  setSoundCues(cues);
-}
-
-void BonasStage::setBonusWatches(std::vector<FrameWatch> watches) {
-  for (auto& watch : watches) {
-    auto own = std::move(watch.when);
-    watch.when = [this, own] { return cuesOpen() && (!own || own()); };
-  }
-  setWatches(watches);
 }
 
 void BonasStage::putPicture(platform::DisplayObjectContainer* holder, const std::string& bitmapName, bool smooth) const {

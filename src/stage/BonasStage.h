@@ -1,7 +1,7 @@
 // What the three bonus games share on top of the puzzle-stage frame: the difficulty
 // level and the prizes owned at the start, the hand-over of score and prize to the
-// progress at the result step, the digit pictures of their counters, and sound cues
-// that also run while the stage is paused.
+// progress at the result step, the digit pictures of their counters, and cues of their
+// own making that also run while the stage is paused.
 //
 // A bonus game writes its own play as the frame's hooks (onOpening, onOwnStep for the
 // description and countdown steps, onGame) and its endings as StageEndings without
@@ -23,7 +23,6 @@ class BonasStage : public PuzzleStage {
 
   // The frame, then the stage's cues that the tables cannot state (every step, also
   // while paused: a paused clip sounds its cue only on the pause's first frame).
-  void _start() override;
   void play_loop() override;
 
   int stageNo() const { return stageNo_; }
@@ -40,11 +39,6 @@ class BonasStage : public PuzzleStage {
   void reportResult() override;
   // Cues of the stage's own making, run after the tables.
   virtual void ownCues() {}
-  // False on the second and later frames of a pause.
-  bool cuesOpen() const { return pausedFrames_ <= 1; }
-  // The cue and watch tables, each entry also kept quiet during a long pause.
-  void setBonusCues(std::vector<SoundCue> cues);
-  void setBonusWatches(std::vector<FrameWatch> watches);
 
   // The prizes owned now (read at start into itemFlag).
   Owned ownedNow() const;
@@ -58,5 +52,4 @@ class BonasStage : public PuzzleStage {
  private:
   int stageNo_;
   Owned itemFlag_{};
-  int pausedFrames_ = 0;
 };

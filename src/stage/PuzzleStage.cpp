@@ -72,21 +72,35 @@ void PuzzleStage::_start() {
   fade_.reset();
   sideStickers_.clear();
   badFlg = 0;
+  pausedFrames_ = 0;
 }
 
 // ---- the frame ----
 
 void PuzzleStage::play_loop() {
   STAGE_BASE::play_loop();
+  pausedFrames_ = isPaused() ? pausedFrames_ + 1 : 0;
+  frame();
+}
+
+// While paused, a step that a tap (PausedTaps::Keep), a check or a watch writes is
+// held for the resume at once, so that no step's work runs under the popup.
+void PuzzleStage::frame() {
   tap_ = btnFlg;
   btnFlg = 0;
+  // A tap that came in the gap before a popup opened lands on a paused stage: the
+  // player taps again once it has closed.
+  if (isPaused() && !takesTapsWhilePaused()) tap_ = 0;
   frameEnded_ = false;
   if (style_.latch == Style::Latch::BeforeSteps && tap_ != 0) onTap(tap_);
+  holdStepWrittenWhilePaused();
   if (frameEnded_) return;
   beforeSteps();
+  holdStepWrittenWhilePaused();
   stepSwitch();
   if (frameEnded_) return;
-  if (style_.cues == Style::Cues::BeforeGuard) runTables();
+  if (style_.cues == Style::Cues::BeforeGuard && cuesOpen()) runTables();
+  holdStepWrittenWhilePaused();
   if (_step == STEP_STOP) return;
   guard();
   if (style_.cues == Style::Cues::AfterGuard) runTables();

@@ -40,19 +40,26 @@ class PuzzleStage : public STAGE_BASE {
     // Guard::SwitchOff: outside STEP_GAME every guarded area loses touch, every frame.
     // Guard::Hide: it is hidden instead. Guard::None: the stage guards itself.
     enum class Guard { SwitchOff, Hide, None };
-    // Cues::AfterGuard: the cue table runs after the guard (not while paused).
-    // Cues::BeforeGuard: before it, so also while paused.
+    // Cues::AfterGuard: the cue and watch tables run after the guard (not while paused).
+    // Cues::BeforeGuard: before it, so also on the first frame of a pause (a clip that
+    // entered its cue frame in the frame a popup opened), and not again until the
+    // resume: the pause holds every clip, and a held cue must not sound every frame.
     enum class Cues { AfterGuard, BeforeGuard };
     // The order of the result step's calls.
     //   StickersThenTag: side stickers, the ending's stickers, gotoResult.
     //   SideTagOwn: side stickers, gotoResult, the ending's stickers.
     //   TagThenStickers: gotoResult, side stickers, the ending's stickers.
     enum class Result { StickersThenTag, SideTagOwn, TagThenStickers };
+    // PausedTaps::Drop: a tap latched when a pause begins is dropped (the resume would
+    // undo what it started). PausedTaps::Keep: acted on as in any step (a game whose
+    // taps write no step, so that the resume cannot undo them).
+    enum class PausedTaps { Drop, Keep };
 
     Latch latch = Latch::BeforeSteps;
     Guard guard = Guard::SwitchOff;
     Cues cues = Cues::AfterGuard;
     Result result = Result::StickersThenTag;
+    PausedTaps pausedTaps = PausedTaps::Drop;
 
     // Stages 1 to 11: taps first, areas switched off, cues after the guard.
     static Style early() { return {}; }
@@ -64,6 +71,7 @@ class PuzzleStage : public STAGE_BASE {
     Style& with(Guard g) { guard = g; return *this; }
     Style& with(Cues c) { cues = c; return *this; }
     Style& with(Result r) { result = r; return *this; }
+    Style& with(PausedTaps p) { pausedTaps = p; return *this; }
   };
 
   // When a tap area takes taps.
@@ -111,6 +119,9 @@ class PuzzleStage : public STAGE_BASE {
   virtual void reportResult();
   // Every frame after the guard and the tables (not while paused).
   virtual void afterGuard() {}
+  // False from the second frame of a pause on: cues then stay quiet.
+  bool cuesOpen() const { return pausedFrames_ <= 1; }
+  bool takesTapsWhilePaused() const override { return style_.pausedTaps == Style::PausedTaps::Keep; }
 
   // ---- set-up (all optional) ----
   // setUpStage, called by a stage's _start, runs these in this order: the clips
@@ -250,6 +261,9 @@ class PuzzleStage : public STAGE_BASE {
   std::vector<bool> timedDone_;
   std::optional<StageFade> fade_;
   std::vector<int> sideStickers_;
+  void frame();
+
   bool frameEnded_ = false;
   int tap_ = 0;
+  int pausedFrames_ = 0;
 };

@@ -92,12 +92,19 @@ void STAGE_BASE::pauseChildren(platform::DisplayObjectContainer& clip) {
 
 void STAGE_BASE::mcMove() {
   if (allStopFlg == 0) return;
+  holdStepWrittenWhilePaused();
   if (main && main->soundMaster) main->soundMaster->rePlaySEAll();
   allStopFlg = 0;
   auto stopped = std::move(MOVE_ANIM_MC_ARR);
   MOVE_ANIM_MC_ARR.clear();
   for (auto& clip : stopped) clip->play();
   _step = oldStep;
+}
+
+void STAGE_BASE::holdStepWrittenWhilePaused() {
+  if (allStopFlg == 0 || _step == STEP_STOP) return;
+  oldStep = _step;
+  _step = STEP_STOP;
 }
 
 void STAGE_BASE::_remove() {
@@ -161,7 +168,12 @@ std::shared_ptr<platform::MovieClip> STAGE_BASE::findClip(const std::string& pat
 
 void STAGE_BASE::addTapArea(platform::DisplayObject* area, int number) {
   if (!area || !main || !main->myClickManager) return;
-  main->myClickManager->addEventListener(area, [this, number](platform::MouseEvent&) { btnFlg = number; });
+  main->myClickManager->addEventListener(area, [this, number](platform::MouseEvent&) { latchTap(number); });
+}
+
+void STAGE_BASE::latchTap(int number) {
+  if (allStopFlg == 1 && !takesTapsWhilePaused()) return;
+  btnFlg = number;
 }
 
 void STAGE_BASE::logError(const std::string& text) const { tessel::Log::logError(kClass, text); }

@@ -90,7 +90,8 @@ class STAGE_BASE : public platform::MovieClip {
   virtual void callBackClosePop(int itemNo = 1);
   // Pauses the registered clips and the sound effects; _step becomes STEP_STOP.
   void mcAllStop();
-  // Undoes mcAllStop: the clips it stopped play again and _step comes back.
+  // Undoes mcAllStop: the clips it stopped play again and _step comes back, or the
+  // step the stage wrote while paused (a pause never undoes an ending begun).
   void mcMove();
   void setTileNo(int n) { tileNowNo = n; }
   void changeTileMoveFlg(int flag) { tileMoveFlg = flag; }
@@ -107,6 +108,8 @@ class STAGE_BASE : public platform::MovieClip {
 
   // ---- for the scene's checks and tests ----
   bool isPaused() const { return allStopFlg == 1; }
+  // The step the stage is in, or will be in again at the resume while it is paused.
+  std::int32_t stepBehindPause() const { return allStopFlg == 1 ? oldStep : _step; }
   int tileNo() const { return tileNowNo; }
   bool isTileMoving() const { return tileMoveFlg == 1; }
   const std::vector<int>& itemCounts() const { return ITEM_GET_ARR; }
@@ -134,6 +137,14 @@ class STAGE_BASE : public platform::MovieClip {
   std::shared_ptr<platform::MovieClip> findClip(const std::string& path);
   // A tap area: a tap (press and release on it) writes `number` into btnFlg.
   void addTapArea(platform::DisplayObject* area, int number);
+  // A player's tap for the tap mailbox. A paused stage takes none (unless it says it
+  // does): a tap whose handler comes while a popup covers it is dropped, and the
+  // player taps again.
+  void latchTap(int number);
+  virtual bool takesTapsWhilePaused() const { return false; }
+  // A step written while paused is kept for the resume, and the stage stays in
+  // STEP_STOP until then (so nothing of that step runs under the popup).
+  void holdStepWrittenWhilePaused();
 
   // The tap mailbox: tap handlers write, the frame logic takes and clears.
   int btnFlg = 0;

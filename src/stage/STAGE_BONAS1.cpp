@@ -156,7 +156,7 @@ void STAGE_BONAS1::_start() {
   hungryInc = values.hungryInc;
   rem = values.rem;
 
-  setBonusCues({{"_pipoGameover", 2, "SE_HARANOMUSI"}});
+  setSoundCues({{"_pipoGameover", 2, "SE_HARANOMUSI"}});
 
   if (isRetry()) {
     eatCenter_->visible = true;

@@ -152,8 +152,8 @@ void STAGE_BONAS2::_start() {
 
   if (main && main->myClickManager) {
     auto& clicks = *main->myClickManager;
-    clicks.addEventListenerDown(lightAtari_.get(), [this](platform::MouseEvent&) { btnFlg = TAP_LIGHT; });
-    clicks.addEventListenerDown(jumpAtari_.get(), [this](platform::MouseEvent&) { btnFlg = TAP_JUMP; });
+    clicks.addEventListenerDown(lightAtari_.get(), [this](platform::MouseEvent&) { latchTap(TAP_LIGHT); });
+    clicks.addEventListenerDown(jumpAtari_.get(), [this](platform::MouseEvent&) { latchTap(TAP_JUMP); });
   }
   addTapArea(kabeAtari_.get(), TAP_WALL);
   addTapArea(item1Atari_.get(), TAP_ITEM);

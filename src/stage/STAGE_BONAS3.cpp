@@ -170,7 +170,7 @@ void STAGE_BONAS3::applyLevel() {
 }
 
 void STAGE_BONAS3::setUpCues() {
-  setBonusCues({
+  setSoundCues({
       {"countDown", 2, "SE_COUNTDOWN"},
       {"charaItem1", 2, "SE_KIDUKU"},
       {"charaItem1", 78, "SE_NUNOSURE"},
@@ -232,7 +232,7 @@ void STAGE_BONAS3::setUpCues() {
   });
   // The music follows the cat's visit and a doll's catch, then comes back; the prize
   // already owned leaves the ghost's hand empty.
-  setBonusWatches({
+  setWatches({
       {"Item3", 69, [this] { playBGM("BGM_GHOST_4_BONAS_CAT"); }},
       {"Item3", 227, [this] { playBGM(kMusic); }},
       {"charaDollBad", 18, [this] { playBGM("BGM_GHOST_4_BONAS"); }},

@@ -73,11 +73,13 @@ class STAGE_BONAS3 : public BonasStage {
   void onGame() override;
 
  private:
-  // Taps before the step switch in every step (also while paused); the stage shows and
-  // hides its own areas.
+  // Taps before the step switch in every step, also while paused: hiding and coming out
+  // follow the finger (a release under the menu must not leave the child under the
+  // futon), and no tap writes a step the resume could undo. The stage shows and hides
+  // its own areas.
   static Style playStyle() {
     return Style{Style::Latch::BeforeSteps, Style::Guard::None, Style::Cues::BeforeGuard,
-                 Style::Result::TagThenStickers};
+                 Style::Result::TagThenStickers, Style::PausedTaps::Keep};
   }
   void setUpCues();
   void registerTaps();

@@ -152,7 +152,7 @@ void STAGE_BRAVE::setUpDrops() {
 void STAGE_BRAVE::setUpSounds() {
   // A retry skips the opening: its door and its entrance stay silent.
   auto firstPlay = [this] { return !isRetry(); };
-  setSoundCues(cueGate.gated({
+  setSoundCues({
       {"insideMC.doorOP", 13, "SE_SUZU", CueIf::Always, firstPlay},
       {"insideMC.doorOP", 42, "SE_DOOR_CLS_STRONG", CueIf::Always, firstPlay},
       {"insideMC.pipoOP", 83, "SE_KIDUKU", CueIf::Always, firstPlay},
@@ -184,7 +184,7 @@ void STAGE_BRAVE::setUpSounds() {
       {"insideMC.heroineBad3", 12, "SE_BUN"},
       {"insideMC.heroineBad3", 12, "SE_KAKIN"},
       {"insideMC.heroineBad3", 40, "SE_KIDUKU"},
-  }));
+  });
 }
 
 // ---- the opening ----

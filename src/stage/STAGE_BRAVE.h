@@ -5,7 +5,6 @@
 // Before the raid the goods on display end the stage (BAD1 to BAD6).
 #pragma once
 
-#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_BRAVE : public PuzzleStage {
@@ -19,7 +18,6 @@ class STAGE_BRAVE : public PuzzleStage {
 
  protected:
   void onTap(int button) override;
-  void beforeSteps() override { cueGate.count(isPaused()); }
   void onOpening() override;
   void onGame() override;
 
@@ -68,5 +66,4 @@ class STAGE_BRAVE : public PuzzleStage {
   // 1 from the poster drop until the raid clip has played.
   int raidingFlg = 0;
   // A clip held on a cue frame by a pause sounds once, not on every paused frame.
-  PausedCueGate cueGate;
 };

@@ -29,7 +29,7 @@ void STAGE_DOCTOR::_start() {
   onDrop(ITEM_WASABI, pipoAtari, [this] { treat(true, pipoBad2, tomoBad2, 17, plainEnding("BAD2", 2, 7)); });
   onDrop(ITEM_WASABI, tomoAtari, [this] { treat(false, pipoBad2, tomoBad2, 17, plainEnding("BAD2", 2, 7)); });
 
-  setSoundCues(cueGate.gated({
+  setSoundCues({
       {"pipoClear", 17, "SE_PETA"},
       {"pipoClear", 59, "SE_KIRARIN"},
       {"pipoClear", 109, "SE_CHARATAP"},
@@ -44,7 +44,7 @@ void STAGE_DOCTOR::_start() {
       {"pipoBad3", 255, "SE_TYPING_LOOP", CueIf::Always, nullptr, CueDo::Stop},
       {"pipoBad3", 256, "SE_CHARATAP"},
       {"tvON", 12, "SE_MONITOR_ON"},
-  }));
+  });
 
   startMusic(Music::MainOnNext);
   leftBtnOffFlg = 1;  // the view starts on tile 1
@@ -114,8 +114,6 @@ void STAGE_DOCTOR::onTap(int button) {
     default: break;
   }
 }
-
-void STAGE_DOCTOR::beforeSteps() { cueGate.count(isPaused()); }
 
 // The running television turns the patient to it, once. "At or past" its frame, so
 // that a pause landing on the frame does not leave him unturned for good.

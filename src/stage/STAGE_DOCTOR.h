@@ -7,7 +7,6 @@
 // takes the bandage.
 #pragma once
 
-#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_DOCTOR : public PuzzleStage {
@@ -37,7 +36,6 @@ class STAGE_DOCTOR : public PuzzleStage {
 
  protected:
   void onTap(int button) override;
-  void beforeSteps() override;
   void onGame() override;
 
  private:
@@ -50,7 +48,6 @@ class STAGE_DOCTOR : public PuzzleStage {
   // A grant still waiting for the item box: a second one now would replace it.
   bool grantWaiting() const { return getItemNo != 0; }
 
-  PausedCueGate cueGate;
   Clip pipoNor, tomoNor, patientNor, pcNor, tvNor, tvON, patientWatchTV, shelf, table, curtain;
   Clip pipoClear, tomoClear, pipoBad1, tomoBad1, pipoBad2, tomoBad2, pipoBad3, tomoBad3, pcBad3;
   Clip pcAtari, shelfAtari, curtainAtari, wasabiAtari, plugAtari, patientAtari, pipoAtari, tomoAtari;

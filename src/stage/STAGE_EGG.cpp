@@ -165,7 +165,7 @@ void STAGE_EGG::setUpSounds() {
     cues.push_back({numbered("mainMC.pipoBad2_#", k), 20, "SE_KOKEE"});
     cues.push_back({numbered("mainMC.pipoBad2_#", k), 34, "SE_BASABASA"});
   }
-  setSoundCues(cueGate.gated(cues));
+  setSoundCues(cues);
   // He takes the egg out from under the hen.
   setWatches({{"mainMC.pipoClear", 7, [this] { hide({eggNor}); }}});
 }
@@ -254,8 +254,6 @@ void STAGE_EGG::giveFirstItem() {
 }
 
 // ---- the rabbits ----
-
-void STAGE_EGG::beforeSteps() { cueGate.count(isPaused()); }
 
 void STAGE_EGG::onGame() {
   if (isAtLast(rabbit_grayGO, 1)) {

@@ -6,7 +6,6 @@
 
 #include <array>
 
-#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_EGG : public PuzzleStage {
@@ -21,7 +20,6 @@ class STAGE_EGG : public PuzzleStage {
 
  protected:
   void onTap(int button) override;
-  void beforeSteps() override;
   void onGame() override;
   void afterGuard() override;
 
@@ -67,5 +65,4 @@ class STAGE_EGG : public PuzzleStage {
   // 1 once "SE_AGERU" has sounded at black in the BAD1 fade.
   int once = 0;
   // A clip held on a cue frame by a pause sounds once, not on every paused frame.
-  PausedCueGate cueGate;
 };

@@ -124,7 +124,7 @@ void STAGE_GHOST::setUpAreas() {
 }
 
 void STAGE_GHOST::setUpSounds() {
-  setSoundCues(cueGate.gated({
+  setSoundCues({
       {"pipoClear", 69, "SE_KIRARIN"},
       {"pipoBad2", 25, "SE_GASAGASA"},
       {"pipoBad2", 103, "SE_GASI"},
@@ -133,7 +133,7 @@ void STAGE_GHOST::setUpSounds() {
       {"fusumaON.dollBad3", 6, "SE_OKU"},
       {"pipoBad3", 7, "SE_SUTON"},
       {"fusumaON.ladderTap", 7, "SE_GARAGARA"},
-  }));
+  });
 }
 
 // ---- taps ----
@@ -276,7 +276,6 @@ void STAGE_GHOST::giveHairpin(bool toGhost) {
 // ---- every frame ----
 
 void STAGE_GHOST::beforeSteps() {
-  cueGate.count(isPaused());
   if (rendabousiFlg == 1 && ++rendabousiCnt >= CLIMB_GUARD_FRAMES) {
     rendabousiFlg = 0;
     rendabousiCnt = 0;

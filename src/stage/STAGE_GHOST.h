@@ -5,7 +5,6 @@
 // sends her home. The room is the lower of two stacked tiles, the roof the upper.
 #pragma once
 
-#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_GHOST : public PuzzleStage {
@@ -55,5 +54,4 @@ class STAGE_GHOST : public PuzzleStage {
   int rendabousiFlg = 0;
   int rendabousiCnt = 0;
   // A clip held on a cue frame by a pause sounds once, not on every paused frame.
-  PausedCueGate cueGate;
 };

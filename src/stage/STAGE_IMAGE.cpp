@@ -34,8 +34,8 @@ void STAGE_IMAGE::_start() {
   // The scoop's number depends on how far it has been dug out; once taken it gives none.
   if (main && main->myClickManager) {
     main->myClickManager->addEventListener(scoopAtari.get(), [this](platform::MouseEvent&) {
-      if (scoopState == SCOOP_BURIED) btnFlg = BTN_SCOOP_DIG;
-      else if (scoopState == SCOOP_FREE) btnFlg = BTN_SCOOP_TAKE;
+      if (scoopState == SCOOP_BURIED) latchTap(BTN_SCOOP_DIG);
+      else if (scoopState == SCOOP_FREE) latchTap(BTN_SCOOP_TAKE);
     });
   }
   // The close-up's own area has no handler: it only keeps taps off the scene below.

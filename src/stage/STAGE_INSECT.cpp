@@ -157,7 +157,7 @@ void STAGE_INSECT::setUpSounds() {
   add({"pipoClear"}, {81}, "SE_KIRARIN");
   add({"beehive_hake"}, {13}, "SE_GUCHU");
   add({"honeyNuri"}, {6, 23}, "SE_GUCHU");
-  setSoundCues(cueGate.gated(cues));
+  setSoundCues(cues);
 }
 
 // ---- taps ----
@@ -269,7 +269,6 @@ void STAGE_INSECT::brushIntoHive() {
 // ---- every frame ----
 
 void STAGE_INSECT::beforeSteps() {
-  cueGate.count(isPaused());
   if (_step == STEP_CLEAR || _step == STEP_BAD) show({fadeMC});  // at alpha 0 until a fade begins
 }
 

@@ -5,7 +5,6 @@
 // version with and without the case; the hive tapped ends in two halves (BAD8).
 #pragma once
 
-#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_INSECT : public PuzzleStage {
@@ -65,5 +64,4 @@ class STAGE_INSECT : public PuzzleStage {
   // 1 once the brush has gone into the hive.
   int honeyNasiFlg = 0;
   // A clip held on a cue frame by a pause sounds once, not on every paused frame.
-  PausedCueGate cueGate;
 };

@@ -125,7 +125,7 @@ void STAGE_KARIMONO::setUpSounds() {
   auto walking = [this](const Clip& who, int from, int to) {
     return [who, from, to] { return who->visible && who->currentFrame() >= from && who->currentFrame() <= to; };
   };
-  setSoundCues(cueGate.gated({
+  setSoundCues({
       {"duoCameo_op", 10, "SE_RUN"},
       {"duoCameo_op", 30, "SE_RUN"},
       {"pipo_op.walk", 3, "SE_TATAMI_WALK", CueIf::Always, walking(pipo_op, 64, 121)},
@@ -139,7 +139,7 @@ void STAGE_KARIMONO::setUpSounds() {
       {"tomodatiWin", 158, "SE_PAKA"},
       {"reclear._clearFreand", 2, "SE_KIRARIN"},
       {"reclear.pipo", 51, "SE_CHARATAP"},
-  }));
+  });
 }
 
 void STAGE_KARIMONO::skipOpening() {
@@ -252,8 +252,6 @@ void STAGE_KARIMONO::cheerOnTheRight() {
 }
 
 // ---- the game step ----
-
-void STAGE_KARIMONO::beforeSteps() { cueGate.count(isPaused()); }
 
 void STAGE_KARIMONO::onGame() {
   if (!endingMarked()) walkBetweenTiles();

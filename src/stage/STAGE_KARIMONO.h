@@ -6,7 +6,6 @@
 // the middle tile earns the seal.
 #pragma once
 
-#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_KARIMONO : public PuzzleStage {
@@ -41,7 +40,6 @@ class STAGE_KARIMONO : public PuzzleStage {
 
  protected:
   void onTap(int button) override;
-  void beforeSteps() override;
   void onOpening() override;
   void onGame() override;
   void onOwnStep(int step) override;
@@ -78,5 +76,4 @@ class STAGE_KARIMONO : public PuzzleStage {
   bool fadeGone = false;
 
   // A clip held on a cue frame by a pause sounds once, not on every paused frame.
-  PausedCueGate cueGate;
 };

@@ -84,14 +84,10 @@ void STAGE_OTUKAI::_start() {
   };
   for (int f : {5, 16, 28, 40}) cues.push_back({"mainMC.pipobaBad2", f, "SE_PAKU"});
   for (int f : {6, 16, 26, 36, 46}) cues.push_back({"mainMC.pipoBad3", f, "SE_KAMIBAKO"});
-  // The cues run also while the stage is paused; the gate keeps a clip held on a cue
-  // frame from restarting its sound on every frame of the pause.
-  setSoundCues(cueGate.gated(cues));
+  setSoundCues(cues);
 
   _step = STEP_OP;
 }
-
-void STAGE_OTUKAI::beforeSteps() { cueGate.count(isPaused()); }
 
 // The protagonist with his cart arrives; a retry finds him there already.
 void STAGE_OTUKAI::onOpening() {

@@ -6,7 +6,6 @@
 // corner fade to an after-scene at home. Played by taps alone.
 #pragma once
 
-#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_OTUKAI : public PuzzleStage {
@@ -62,7 +61,6 @@ class STAGE_OTUKAI : public PuzzleStage {
 
  protected:
   void onTap(int button) override;
-  void beforeSteps() override;
   void onOpening() override;
   void onGame() override;
 
@@ -75,7 +73,6 @@ class STAGE_OTUKAI : public PuzzleStage {
   StageEnding snackEnding();
   StageFade fadeTo(const Clip& afterScene, std::function<void()> start);
 
-  PausedCueGate cueGate;
   Clip mainMC, clearAfterMC, bad3AfterMC, fadeMC;
   Clip pipoOP, pipoJagaIN_back, pipoJagaIN_front, pipoCornIN, pipoBeefIN_back, pipoBeefIN_front, pipoBad1,
       pipohandBad1, pipobaBad2, pipoBad3;

@@ -65,7 +65,7 @@ void STAGE_PIPO::_start() {
   // The way back to the stage list is a button; it takes its press in any step.
   if (main && main->buttonManager)
     main->buttonManager->addEventListenerDownUp(
-        stgBtn.get(), [this](platform::MouseEvent&) { btnFlg = BTN_SELECT; }, 0.9);
+        stgBtn.get(), [this](platform::MouseEvent&) { latchTap(BTN_SELECT); }, 0.9);
 
   // The dropper goes to the first place whose turn has come.
   onDrop(ITEM_DROPPER, tulipAtari, [this] { dip(spuit_tulip, COLOURS_TULIP); },

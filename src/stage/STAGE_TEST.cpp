@@ -46,7 +46,7 @@ void STAGE_TEST::_start() {
     endWith({pipoBad3, tomoBad3, senseiBad3}, 1, plainEnding("BAD3", 4, 10));
   }, notShowing);
 
-  setSoundCues(cueGate.gated({
+  setSoundCues({
       {"tomoClear", 16, "SE_KIDUKU"},
       {"tomoClear", 38, "SE_KIRARIN"},
       {"tomoBad1", 15, "SE_KIDUKU"},
@@ -64,7 +64,7 @@ void STAGE_TEST::_start() {
       {"pipoBad3", 42, "SE_CHOKI"},
       {"pipoBad3", 48, "SE_CHOKI"},
       {"tomoMiserareru", 22, "SE_KIDUKU"},
-  }));
+  });
 
   startMusic(Music::MainOnNext);
   _step = STEP_OP;
@@ -163,9 +163,8 @@ void STAGE_TEST::tapPencase() {
 
 void STAGE_TEST::itemsFullNotice() { itemMax->gotoAndPlay(1); }
 
-// The guard and the cue gate count in every step, also while paused.
+// The guard counts in every step, also while paused.
 void STAGE_TEST::beforeSteps() {
-  cueGate.count(isPaused());
   repeatGuard();
 }
 

@@ -7,7 +7,6 @@
 // what it hands out and holds back at five, the size of the item box.
 #pragma once
 
-#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_TEST : public PuzzleStage {
@@ -66,7 +65,6 @@ class STAGE_TEST : public PuzzleStage {
   // The two at rest give way to an ending's clips, all started from `from`.
   void endWith(std::initializer_list<Clip> clips, int from, StageEnding ending);
 
-  PausedCueGate cueGate;
   Clip pipoNor, tomoNor, pipoMiseru, tomoMiserareru, paper, poster, scissors, pencase, itemMax;
   Clip pipoClear, tomoClear, pipoBad1, tomoBad1, senseiBad1, pipoBad2, tomoBad2, senseiBad2, pipoBad3, tomoBad3,
       senseiBad3;

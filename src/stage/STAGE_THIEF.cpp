@@ -369,6 +369,12 @@ StageEnding STAGE_THIEF::clearEnding() {
   return e;
 }
 
+void STAGE_THIEF::beforeSteps() {
+  if (!zoomCloseDue_ || isPaused()) return;
+  zoomCloseDue_ = false;
+  closeZoom();
+}
+
 void STAGE_THIEF::onGame() {
   if (isAtLast(cushion, 1)) cushionCtrlerState = CTRLER_UNCOVERED;
   if (batteryINFlg == 1) {
@@ -378,7 +384,7 @@ void STAGE_THIEF::onGame() {
   // Battery in and the stick up: the close-up closes itself (if it stands open next
   // frame) and the UFO takes off a second later.
   if (stickState == STICK_UP && ufoUpState == UFO_IDLE && batteryINFlg == 1) {
-    btnFlg = BTN_ZOOM_OUTSIDE;
+    zoomCloseDue_ = true;
     setLive(cushionCtrlerAtari, false);
     ufoUpState = UFO_COUNTING;
   }

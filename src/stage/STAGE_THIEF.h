@@ -71,6 +71,7 @@ class STAGE_THIEF : public PuzzleStage {
  protected:
   void onTap(int button) override;
   void onOpening() override;
+  void beforeSteps() override;
   void onGame() override;
   void afterGuard() override;
 
@@ -89,6 +90,8 @@ class STAGE_THIEF : public PuzzleStage {
   void zoomAreas(bool live);
   StageEnding clearEnding();
 
+  // The close-up closes itself in the next frame that is not paused.
+  bool zoomCloseDue_ = false;
   Clip mainMC, clearAfterMC, fadeMC;
   Clip pipoOP, doroOP, madoLeftOP, mado, tv, clock, tell, ctrler, shelf, cushion, curtainRight, ufoFly;
   Clip hikidasi1_op, hikidasi2_op, hikidasi3_op, battery;

@@ -26,7 +26,7 @@ void STAGE_TRASH::_start() {
   onDrop(ITEM_TONGS, pipoAtari, [this] { giveOnTile1(); });
   onDrop(ITEM_TONGS, pipoAtari_R, [this] { giveOnTile2(); });
 
-  setSoundCues(cueGate.gated({
+  setSoundCues({
       {"gomi1", "take1", "SE_FUKURO"},
       {"gomi1", "take2", "SE_FUKURO"},
       {"gomi1", "take3", "SE_FUKURO"},
@@ -39,7 +39,7 @@ void STAGE_TRASH::_start() {
       {"badboyBad3", 39, "SE_BISI_2"},
       {"badboyHasami1", 44, "SE_CHARATAP"},
       {"kirakiraClear", 55, "SE_KIRARIN"},
-  }));
+  });
 
   leftBtnOffFlg = 1;  // the view starts on tile 1
   startItem(ITEM_TONGS);
@@ -107,7 +107,6 @@ void STAGE_TRASH::onTap(int button) {
 
 // The protagonist follows the view in every step; a handover runs inside the ending.
 void STAGE_TRASH::beforeSteps() {
-  cueGate.count(isPaused());
   const bool ending = _step == STEP_CLEAR || _step == STEP_BAD;
   const int tile = tileShown();
   if (tile == 1 && (_step == STEP_GAME || ending)) walkBack();

@@ -8,7 +8,6 @@
 // back whenever it rests on tile 1.
 #pragma once
 
-#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_TRASH : public PuzzleStage {
@@ -51,7 +50,6 @@ class STAGE_TRASH : public PuzzleStage {
   StageEnding pickingEnding() const;
   StageEnding ending(const char* tag, int sticker, int seconds) const;
 
-  PausedCueGate cueGate;
   Clip pipoHasamiNasi, pipoGoRight, pipoGoRight_, pipoHasamiNasi_back, pipoHasamiAri_back;
   Clip badboy, badboyHasami1, badboyHasami2, truck, jihanki, gomi, gomi1;
   Clip pipoClear1, kirakiraClear, pipoBad1_1, truckBad2, pipoBad3, badboyBad3, jihankiBad3;

@@ -108,7 +108,7 @@ void STAGE_WORK::setUpDrops() {
 }
 
 void STAGE_WORK::setUpSounds() {
-  setSoundCues(cueGate.gated({
+  setSoundCues({
       {"mainMC.phoneClear", 48, "SE_SYUPO"},
       {"mainMC.phoneClear", 78, "SE_SYUPO"},
       {"mainMC.phoneClear", 110, "SE_SYUPO"},
@@ -120,7 +120,7 @@ void STAGE_WORK::setUpSounds() {
       {"mainMC.pipoHand_kabuPencil", 11, "SE_WRITING2"},
       // The hand runs on hidden after the clear: its loop must not start again there.
       {"mainMC.pipoHand_kabuPencil", 51, "SE_WRITING_LOOP", CueIf::Shown},
-  }));
+  });
 }
 
 // ---- taps ----
@@ -233,8 +233,6 @@ void STAGE_WORK::handPhone() {
 }
 
 // ---- the room ----
-
-void STAGE_WORK::beforeSteps() { cueGate.count(isPaused()); }
 
 void STAGE_WORK::onGame() {
   if (door_enikki->visible && isAtLast(door_enikki, 1)) setLive(boxAtari1, true);

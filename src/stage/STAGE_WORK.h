@@ -5,7 +5,6 @@
 // makes him scribble the homework for his teacher.
 #pragma once
 
-#include "stage/PausedCueGate.h"
 #include "stage/PuzzleStage.h"
 
 class STAGE_WORK : public PuzzleStage {
@@ -36,7 +35,6 @@ class STAGE_WORK : public PuzzleStage {
 
  protected:
   void onTap(int button) override;
-  void beforeSteps() override;
   void onGame() override;
 
  private:
@@ -65,5 +63,4 @@ class STAGE_WORK : public PuzzleStage {
   Clip workAtari, doorAtari, kabuAtari, bagAtari, boxAtari1, boxAtari2, workZoomClsAtari, pipoAtari, kabuPutAtari;
 
   // A clip held on a cue frame by a pause sounds once, not on every paused frame.
-  PausedCueGate cueGate;
 };

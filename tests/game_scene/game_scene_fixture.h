@@ -19,6 +19,7 @@
 #include "platform/runtime.h"
 #include "platform/script/script_runner.h"
 #include "platform/trace.h"
+#include "pop/ItemGetPop.h"
 #include "probe_stage.h"
 #include "stage/StageRegistry.h"
 #include "support/whole_game_test.h"
@@ -116,6 +117,44 @@ class GameSceneTest : public testsupport::WholeGameTest {
   void tapObject(const platform::DisplayObject& object) {
     platform::Rect b = object.getBounds(nullptr);
     tap(b.x + b.width / 2, b.y + b.height / 2);
+  }
+  // Press and release on the object, no frame after: its tap reaches the stage in the
+  // frame after the next.
+  void pressAndRelease(const platform::DisplayObject& object) {
+    platform::Rect b = object.getBounds(nullptr);
+    press(b.x + b.width / 2, b.y + b.height / 2);
+    frames(1);
+    release(b.x + b.width / 2, b.y + b.height / 2);
+  }
+  // The numbers of the items in the box, slot by slot.
+  std::vector<int> boxItems() {
+    std::vector<int> items;
+    ItemBox& box = scene().itemBox();
+    for (int n = 1; n <= ItemBox::itemMax; ++n) {
+      const std::string& tag = box.slot(n)->itemTag;
+      if (box.slot(n)->getStat() != 0) items.push_back(std::atoi(tag.c_str() + tag.rfind('_') + 1));
+    }
+    return items;
+  }
+  // The next item the stage grants, taken into the box as in play: the item-get popup
+  // that announces it awaited, closed with its button and the stage resumed (a quiet
+  // grant goes straight in). 0 when the stage grants nothing within `within` frames.
+  int takeGrant(int within = 3) {
+    ItemBox& box = scene().itemBox();
+    STAGE_BASE& stage = *scene().stage();
+    const int before = box.itemNum;
+    for (int n = 0; n < within && stage.getItemNo == 0 && box.itemNum == before; ++n) frames(1);
+    // Handed out once the box stands still and has room.
+    for (int n = 0; n < 40 && stage.getItemNo != 0 && box.itemNum == before; ++n) frames(1);
+    if (box.itemNum == before) return 0;
+    const int item = boxItems().back();
+    ItemGetPop* popup = scene().popups().itemGetPop();
+    if (popup && popup->itemNo == item) {
+      for (int n = 0; n < 20 && popup->stat == 0; ++n) frames(1);
+      tapObject(*popup->findDescendant("_closeBtn"));
+      for (int n = 0; n < 30 && scene().stage()->isPaused(); ++n) frames(1);
+    }
+    return item;
   }
   // Sound effects and music started since the last call.
   std::vector<std::string> soundsSince() {

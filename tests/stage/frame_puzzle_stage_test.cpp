@@ -342,18 +342,85 @@ TEST_F(FrameTest, TheCueTableSoundsOncePerPassAndHonoursItsGates) {
   EXPECT_EQ(count(soundsSince(), "SE_PAKA"), 3) << "a clip resting on a cue frame sounds every frame";
 }
 
-TEST_F(FrameTest, CuesRunWhilePausedOnlyBeforeTheGuard) {
+// Cues before the guard sound on a pause's first frame (a clip that entered its cue
+// frame as the popup opened) and then not again, however long the popup holds the clip.
+TEST_F(FrameTest, WhilePausedACueSoundsOnlyOnThePausesFirstFrame) {
   for (auto cues : {PuzzleStage::Style::Cues::AfterGuard, PuzzleStage::Style::Cues::BeforeGuard}) {
+    const bool before = cues == PuzzleStage::Style::Cues::BeforeGuard;
     make(PuzzleStage::Style::early().with(cues));
+    int watched = 0;
     stage->setSoundCues({{"walker", 3, "SE_PAKA"}});
-    stage->walker->gotoAndStop(3);
+    stage->setWatches({{"walker", 3, [&] { ++watched; }}});
     step();
-    stage->mcAllStop();
+    stage->walker->gotoAndPlay(2);
+    frames(1);  // the walker enters its cue frame in the frame a popup opens
+    ASSERT_EQ(stage->walker->currentFrame(), 3);
     soundsSince();
+    stage->mcAllStop();
+    stage->play_loop();
+    step(12);
+    EXPECT_EQ(count(soundsSince(), "SE_PAKA"), before ? 1 : 0) << "13 frames paused on the cue frame";
+    EXPECT_EQ(watched, before ? 1 : 0);
+    stage->mcMove();
+    soundsSince();  // the resume plays on what the pause held
+    stage->walker->gotoAndStop(3);
     step(2);
-    EXPECT_EQ(count(soundsSince(), "SE_PAKA"), cues == PuzzleStage::Style::Cues::BeforeGuard ? 2 : 0);
+    EXPECT_EQ(count(soundsSince(), "SE_PAKA"), 2) << "a clip resting on its cue frame, not paused, sounds every frame";
     stage->_remove();
   }
+}
+
+// A tap latched in the gap in which a popup paused the stage, and a tap whose handler
+// comes while it is paused, are dropped: the resume would put back the step they left.
+// Games whose taps write no step (PausedTaps::Keep) take them as in any step.
+TEST_F(FrameTest, APausedStageTakesNoTaps) {
+  for (auto paused : {PuzzleStage::Style::PausedTaps::Drop, PuzzleStage::Style::PausedTaps::Keep}) {
+    const bool keep = paused == PuzzleStage::Style::PausedTaps::Keep;
+    make(PuzzleStage::Style::A().with(paused));
+    step();
+    tapBetween(*stage->a);
+    frames(2);
+    ASSERT_EQ(stage->btnFlg, 1) << "latched before the pause";
+    stage->mcAllStop();
+    stage->play_loop();  // the frame in which the popup opened
+    tapBetween(*stage->b);
+    frames(2);
+    EXPECT_EQ(stage->btnFlg, keep ? 2 : 0) << "a handler under the popup";
+    step();
+    stage->mcMove();
+    step(2);
+    EXPECT_EQ(stage->taps, keep ? (std::vector<int>{1, 2}) : std::vector<int>{});
+    EXPECT_EQ(stage->_step, STAGE_BASE::STEP_GAME);
+    tapBetween(*stage->a);
+    step(3);
+    ASSERT_FALSE(stage->taps.empty());
+    EXPECT_EQ(stage->taps.back(), 1) << "tapped again after the resume";
+    stage->_remove();
+  }
+}
+
+// What the stage writes as its step while paused (a watch, a kept tap) is what the
+// resume gives back; until then nothing of that step runs under the popup.
+TEST_F(FrameTest, AStepWrittenWhilePausedWaitsForTheResume) {
+  make(PuzzleStage::Style::A());
+  step();
+  bool begun = false;
+  stage->setWatches({{"walker", 3, [&] {
+                        if (!begun) stage->beginEnding({"BAD1", {1}, 1});
+                        begun = true;
+                      }}});
+  stage->walker->gotoAndPlay(2);
+  frames(1);  // the walker enters frame 3 in the frame the popup opens
+  stage->mcAllStop();
+  stage->play_loop();
+  EXPECT_EQ(stage->_step, STAGE_BASE::STEP_STOP);
+  step(30);
+  EXPECT_EQ(stage->dlyFrame, 0) << "the ending's wait does not count under the popup";
+  EXPECT_TRUE(stage->endTag.empty());
+  stage->mcMove();
+  EXPECT_EQ(stage->_step, STAGE_BASE::STEP_BAD) << "the resume keeps the ending begun";
+  step(24);
+  EXPECT_EQ(stage->_step, STAGE_BASE::STEP_BAD_RESULT);
 }
 
 TEST_F(FrameTest, WatchesRunTheirActions) {

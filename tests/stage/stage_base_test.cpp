@@ -76,7 +76,7 @@ TEST_F(StageBaseTest, APauseStopsWhatPlaysAndTheResumeRestartsOnlyThat) {
   EXPECT_EQ(walker->currentFrame(), 1) << "a paused clip does not move";
 
   stage->mcAllStop();  // a pause while paused changes nothing
-  stage->_step = STAGE_BASE::STEP_CLEAR;  // written while paused: lost at the resume
+  EXPECT_EQ(stage->stepBehindPause(), STAGE_BASE::STEP_GAME);
   stage->mcMove();
   EXPECT_FALSE(stage->isPaused());
   EXPECT_EQ(stage->_step, STAGE_BASE::STEP_GAME);
@@ -87,6 +87,11 @@ TEST_F(StageBaseTest, APauseStopsWhatPlaysAndTheResumeRestartsOnlyThat) {
   EXPECT_FALSE(clip("walker.leg")->isPlaying());
   stage->mcMove();  // a resume while running changes nothing
   EXPECT_EQ(stage->_step, STAGE_BASE::STEP_GAME);
+
+  stage->mcAllStop();
+  stage->_step = STAGE_BASE::STEP_CLEAR;  // written while paused (an ending begun)
+  stage->mcMove();
+  EXPECT_EQ(stage->_step, STAGE_BASE::STEP_CLEAR) << "the resume does not undo it";
 }
 
 TEST_F(StageBaseTest, AClipRegisteredTwiceUnderOneNameIsKeptOnce) {

@@ -77,7 +77,7 @@ TEST_F(CookTest, TheFridgeShowsItsDoorsAndTheSquidOnlyBehindAnOpenFirstDoor) {
     EXPECT_EQ(stage().reizoukoIkaAtari->mouseEnabled, s.squidLive) << "button " << s.button;
   }
   EXPECT_EQ(stage().ikaFlg, 1);
-  EXPECT_EQ(stage().getItemNo, STAGE_COOK::ITEM_SQUID);
+  EXPECT_EQ(takeGrant(), STAGE_COOK::ITEM_SQUID);
   // Once taken, the fridge shows its empty frames.
   tapButton(STAGE_COOK::BTN_DOOR2);
   EXPECT_EQ(stage().reizouko->currentFrame(), 2);

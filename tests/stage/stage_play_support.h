@@ -59,12 +59,8 @@ class StagePlayTest : public gstest::GameSceneTest {
 
   void tapArea(const std::string& path) { tapObject(in(path)); }
   // Press and release on an area; the tap reaches the stage on the frame after this.
-  void pressAndRelease(const std::string& path) {
-    platform::Rect r = in(path).getBounds(nullptr);
-    press(r.x + r.width / 2, r.y + r.height / 2);
-    frames(1);
-    release(r.x + r.width / 2, r.y + r.height / 2);
-  }
+  using GameSceneTest::pressAndRelease;
+  void pressAndRelease(const std::string& path) { pressAndRelease(in(path)); }
   // An arrow of the game scene, once it shows; returns when the scroll has landed.
   void tapArrow(const char* name) {
     auto arrow = scene().findByPath(name);
