@@ -101,30 +101,31 @@ void ItemBox::startDrag(platform::Point point) {
 }
 
 void ItemBox::insectStartPair(STAGE_BASE& stage, const Announce& announce) {
-  if (stageTag != "INSECT" || startGetflg || stage.getItemNo != 3) return;
+  if (stageTag != "INSECT" || startGetflg || stage.getItemNo != 3 || stage.isPaused()) return;
   startGetflg = true;
   grantNow(stage, announce, true);
   if (itemNum < itemMax) putSilently(2);
-  stage.getItemNo = 0;
   stage.itemGetPopNoFlg = 0;
 }
 
 void ItemBox::grant(STAGE_BASE& stage, const Announce& announce) { grantNow(stage, announce, false); }
 
+// One grant a frame, oldest first. A paused stage's grants wait for the resume: a popup
+// of its own would open over the one that paused it, and a start item written before
+// the cut-in still finds the stage in its opening, where it goes in silently.
 void ItemBox::grantNow(STAGE_BASE& stage, const Announce& announce, bool boxMayMove) {
-  if (stage.getItemNo <= 0) return;
+  if (stage.getItemNo.empty() || stage.isPaused()) return;
   if (!boxMayMove && itemBoxPop && itemBoxPop->isPlaying()) return;
   if (itemNum >= itemMax) return;  // waits, unannounced, for a free slot
-  const int itemNo = stage.getItemNo;
-  if (stage._step == 0 || stage._step == STAGE_BASE::STEP_OP || stage.itemGetPopNoFlg == 1) {
-    putSilently(itemNo);
+  const GrantQueue::Grant grant = stage.getItemNo.take();
+  if (stage._step == 0 || stage._step == STAGE_BASE::STEP_OP || grant.silent || stage.itemGetPopNoFlg == 1) {
+    putSilently(grant.item);
     stage.itemGetPopNoFlg = 0;
   } else {
-    slots[itemNum + 1]->_start(tagOf(itemNo));
+    slots[itemNum + 1]->_start(tagOf(grant.item));
     ++itemNum;
-    if (announce) announce(itemNo);
+    if (announce) announce(grant.item);
   }
-  stage.getItemNo = 0;
 }
 
 void ItemBox::putSilently(int itemNo) {
@@ -153,7 +154,7 @@ void ItemBox::gosei(STAGE_BASE& stage) {
       itemExchange(j);
     }
   }
-  if (!recipe.empty()) stage.getItemNo = recipe[0];
+  if (!recipe.empty() && recipe[0] > 0) stage.getItemNo = recipe[0];
 }
 
 void ItemBox::lowerCheck(STAGE_BASE& stage) {

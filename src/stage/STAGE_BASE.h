@@ -17,6 +17,7 @@
 
 #include "platform/mouse_event.h"
 #include "platform/movie_clip.h"
+#include "stage/GrantQueue.h"
 
 class Main;
 class ItemMC;
@@ -56,10 +57,12 @@ class STAGE_BASE : public platform::MovieClip {
 
   // ---- requests to the scene (the stage writes, the scene carries out and clears) ----
   std::int32_t _step = 0;
-  // Item n to grant (1 or more); waits while the item box is full or moving.
-  int getItemNo = 0;
-  // 1 with a grant: into the box without the item-get popup.
+  // 1 with a grant (set before it): into the box without the item-get popup.
   int itemGetPopNoFlg = 0;
+  // Grants: `getItemNo = n` grants item n. Every grant waits its turn, in order, and
+  // the scene hands out one a frame, while the stage is not paused and the item box
+  // neither moves nor is full. Reads as the item handed out next (0: none waits).
+  GrantQueue getItemNo{itemGetPopNoFlg};
   // 1: lower the item box (as soon as it stands fully up).
   int itemBoxDownFlg = 0;
   // 1, inside hitCheck: keep the box up although the last item was just used.

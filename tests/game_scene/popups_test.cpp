@@ -81,25 +81,32 @@ TEST_F(PopupsTest, TheBonusGamesGetTheirOwnMenu) {
   EXPECT_NE(dynamic_cast<BonasMenuPop*>(host().menuPop()), nullptr);
 }
 
+// The hint popup opened from the menu holds the frame: the menu waits below it. A grant
+// the stage makes meanwhile waits too, and is announced once the menu has closed.
 TEST_F(PopupsTest, APopupThatHoldsTheFrameKeepsTheMenuWaiting) {
   play(OUDAN);
   scene().btnFlg = GameScene::BTN_MENU;
   frames(12);
   BaseMenuPop* menu = host().menuPop();
   ASSERT_EQ(menu->getIsStat(), 1);
-  probe().getItemNo = 4;  // an announced grant while the menu is open
+  probe().getItemNo = 4;
+  menu->openFlg = 1;
   frames(12);
-  ItemGetPop* itemPop = host().itemGetPop();
-  ASSERT_NE(itemPop, nullptr);
-  ASSERT_EQ(itemPop->stat, 1);
+  ASSERT_NE(host().hintPop(), nullptr);
+  EXPECT_EQ(host().itemGetPop(), nullptr) << "no item popup over the paused stage";
   menu->btnFlg = InGameMenuPop::BTN_CLOSE;
   frames(3);
-  EXPECT_FALSE(menu->isPlaying()) << "not polled while the item popup is open";
+  EXPECT_FALSE(menu->isPlaying()) << "not polled while the hint popup is open";
   EXPECT_EQ(menu->btnFlg, InGameMenuPop::BTN_CLOSE);
-  itemPop->closeCommon();
-  frames(1);
-  EXPECT_TRUE(menu->isPlaying()) << "polled again once the item popup closes";
-  EXPECT_EQ(menu->btnFlg, 0);
+  host().hintPop()->dogaCloseCommon();
+  frames(12);
+  EXPECT_EQ(menu->btnFlg, 0) << "polled again once the hint popup has started closing";
+  for (int n = 0; n < 30 && !host().itemGetPop(); ++n) frames(1);
+  ASSERT_NE(host().itemGetPop(), nullptr);
+  EXPECT_EQ(probe().closePopCallbacks.size(), 1u) << "announced after the menu's close resumed the stage";
+  EXPECT_EQ(host().itemGetPop()->itemNo, 4);
+  EXPECT_EQ(probe().getItemNo, 0);
+  EXPECT_TRUE(probe().isPaused());
 }
 
 TEST_F(PopupsTest, TheMenusRequestsOpenTheirPopupsOnTop) {

@@ -115,15 +115,32 @@ TEST_F(StageBaseTest, GrantsAndUsesAreCountedPerItem) {
   stage->useItem(5);
   EXPECT_EQ(stage->counts()[3], 1);
   EXPECT_EQ(stage->counts()[5], -1);
-  stage->getItemNo = 0;
+  EXPECT_EQ(stage->getItemNo.size(), 2u) << "each grant waits its turn";
   for (int bad : {0, 20, -1}) {
     stage->getItem(bad);
     stage->useItem(bad);
   }
-  EXPECT_EQ(stage->getItemNo, 0);
+  stage->getItemNo = 0;
+  EXPECT_EQ(stage->getItemNo.size(), 2u);
   int errors = 0;
   for (auto& l : lines) errors += l.find("[STAGE_BASE] <ERROR> ") == 0;
-  EXPECT_EQ(errors, 6);
+  EXPECT_EQ(errors, 7);
+}
+
+// Grants are handed out in the order they were made, each with its own no-popup flag.
+TEST_F(StageBaseTest, GrantsWaitInOrderWithTheirOwnPopupFlag) {
+  stage->getItemNo = 4;
+  stage->itemGetPopNoFlg = 1;
+  stage->getItem(2);
+  stage->getItemNo = 7;
+  EXPECT_EQ(stage->itemGetPopNoFlg, 0) << "the flag went with the grant it was raised for";
+  std::vector<std::pair<int, bool>> handed;
+  while (!stage->getItemNo.empty()) {
+    auto g = stage->getItemNo.take();
+    handed.push_back({g.item, g.silent});
+  }
+  EXPECT_EQ(handed, (std::vector<std::pair<int, bool>>{{4, false}, {2, true}, {7, false}}));
+  EXPECT_EQ(stage->getItemNo, 0);
 }
 
 TEST_F(StageBaseTest, APreparedClipWaitsHiddenAndIsWatchedToItsStop) {

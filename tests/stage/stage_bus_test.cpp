@@ -16,12 +16,10 @@ class BusTest : public StagePlayTest<STAGE_BUS> {
  protected:
   BusTest() : StagePlayTest(41, "BUS", "") {}
 
-  // A tap whose grant is taken back at once, so that no item popup pauses the stage.
+  // A tap and the item it grants, taken into the box.
   int take(const std::string& area) {
     tapArea(area);
-    int granted = stage().getItemNo;
-    stage().getItemNo = 0;
-    return granted;
+    return takeGrant();
   }
   // The start item into the right part, played in, and the ticket out of the left.
   void ticketOut() {

@@ -42,12 +42,10 @@ class KenkaTest : public StagePlayTest<STAGE_KENKA> {
     std::string out;
     ASSERT_EQ(runScript("drag-item 1 " + area + "\nframes 2\n", &out), 0) << out;
   }
-  // A tap whose grant is taken back at once, so that no item popup pauses the stage.
+  // A tap and the item it grants, taken into the box.
   void take(const std::string& area) {
     tapArea(area);
-    for (int n = 0; n < 3 && stage().getItemNo == 0; ++n) frames(1);
-    ASSERT_NE(stage().getItemNo, 0) << area;
-    stage().getItemNo = 0;
+    ASSERT_NE(takeGrant(), 0) << area;
   }
 };
 
@@ -189,4 +187,25 @@ TEST_F(KenkaTest, DropsThatDoNotFitComeBack) {
   ASSERT_EQ(stage()._step, STAGE_BASE::STEP_BAD);
   EXPECT_FALSE(drop(STAGE_KENKA::ITEM_PAINT, "hidari_atari")) << "nothing once an ending runs";
   EXPECT_FALSE(in("kids_atari").visible);
+}
+
+// The paint taken in the frame the take-off ends and the helmet comes back: both reach
+// the box, one popup after the other.
+TEST_F(KenkaTest, ThePaintTakenAsTheHelmetComesBackGivesBothItems) {
+  tapArrow("rightBtn");
+  untilFrame("pipo_right", 18);
+  ASSERT_TRUE(drop(STAGE_KENKA::ITEM_HELMET, "migi_atari"));
+  frames(2);
+  tapArrow("leftBtn");
+  untilAt(0);
+  for (int n = 0; n < 30 && !in("pipo_nugi").visible; ++n) frames(1);
+  platform::MovieClip& takeOff = in("pipo_nugi");
+  untilFrame("pipo_nugi", takeOff.totalFrames() - 3);
+  pressAndRelease("penki_atari");  // acted on in the frame the take-off ends
+  frames(2);
+  ASSERT_FALSE(takeOff.isPlaying());
+  ASSERT_EQ(stage().getItemNo.size(), 2u) << "two grants in one frame";
+  EXPECT_EQ(takeGrant(), STAGE_KENKA::ITEM_PAINT);
+  EXPECT_EQ(takeGrant(), STAGE_KENKA::ITEM_HELMET);
+  EXPECT_EQ(boxItems(), (std::vector<int>{STAGE_KENKA::ITEM_PAINT, STAGE_KENKA::ITEM_HELMET}));
 }

@@ -126,3 +126,52 @@ TEST_F(PipoTest, ARetryPlaysTheOpeningAgainAndKeepsTheMusic) {
   EXPECT_TRUE(clip("pipoOP").visible);
   EXPECT_LT(clip("pipoOP").currentFrame(), clip("pipoOP").totalFrames()) << "the opening plays from its start";
 }
+
+// The bag's item and the leaf's colour granted in one frame: both reach the box, one
+// popup after the other, and the bag still makes the tulip bloom.
+TEST_F(PipoTest, TheBagTappedAsTheDropperTakesTheLeafGivesBothItems) {
+  play();
+  std::string out;
+  ASSERT_EQ(runScript(R"(until frame pipoOP 72 120
+frames 2
+tap spuitAtari
+until popup ItemGetPop 40
+frames 12
+tap ItemGetPop._dialogMC._closeBtn
+until not popup ItemGetPop 14
+frames 12
+drag-item 1 skyRAtari
+until popup ItemGetPop 50
+frames 12
+tap ItemGetPop._dialogMC._closeBtn
+until not popup ItemGetPop 14
+frames 12
+drag-item 1 pipoAtari
+until frame heroineEnogu1 68 90     # the dropper is back and the bag can be tapped
+tap bagAtari
+frames 2
+expect frame heroineEnogu1.bag 2
+drag-item 1 leafAtari
+until frame spuit_leaf 31 60
+tap bagAtari
+)",
+                      &out),
+            0)
+      << out;
+  frames(2);  // the tap is acted on as the dipping clip takes its colour
+  ASSERT_EQ(stage().getItemNo.size(), 2u) << "two grants in one frame";
+  ASSERT_EQ(runScript(R"(until popup ItemGetPop 10
+frames 12
+tap ItemGetPop._dialogMC._closeBtn
+until not popup ItemGetPop 14
+until popup ItemGetPop 40           # the second grant of that frame
+frames 12
+tap ItemGetPop._dialogMC._closeBtn
+until not popup ItemGetPop 14
+)",
+                      &out),
+            0)
+      << out;
+  EXPECT_EQ(boxItems(), (std::vector<int>{STAGE_PIPO::ITEM_BAG, STAGE_PIPO::ITEM_LEAF}));
+  ASSERT_EQ(runScript("frames 12\ndrag-item 1 pourAtari\nframes 2\nexpect visible tulipBloom\n", &out), 0) << out;
+}

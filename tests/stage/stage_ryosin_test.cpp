@@ -16,12 +16,10 @@ class RyosinTest : public StagePlayTest<STAGE_RYOSIN> {
  protected:
   RyosinTest() : StagePlayTest(39, "RYOSIN", "") {}
 
-  // A tap whose grant is taken back at once, so that no item popup pauses the stage.
+  // A tap and the item it grants, taken into the box.
   int take(const std::string& area) {
     tapArea(area);
-    int granted = stage().getItemNo;
-    stage().getItemNo = 0;
-    return granted;
+    return takeGrant();
   }
   void untilPast(const std::string& path, int frame, int limit = 300) {
     for (int n = 0; n < limit && in(path).currentFrame() <= frame; ++n) frames(1);
@@ -51,7 +49,7 @@ class RyosinTest : public StagePlayTest<STAGE_RYOSIN> {
 
 TEST_F(RyosinTest, TheBigBallsSecondTapWhileItStillRollsGivesThePurpleYarn) {
   play();
-  EXPECT_EQ(take("atari_big_boll"), 0);
+  EXPECT_EQ(take("atari_big_boll"), 0) << "the first tap sets it rolling";
   ASSERT_TRUE(in("boll_big").isPlaying());
   EXPECT_EQ(take("atari_big_boll"), R::ITEM_PURPLE_YARN);
   EXPECT_TRUE(in("boll_big").isPlaying()) << "still rolling";

@@ -57,10 +57,10 @@ class SanpaiTest : public gstest::GameSceneTest {
     stage().latch(button);
     frames(1);
   }
-  // A tap whose item is taken back at once, so that no item popup pauses the stage.
+  // A tap and the item it grants, taken into the box.
   void take(int button) {
     tapButton(button);
-    stage().getItemNo = 0;
+    takeGrant();
   }
   bool dropOn(int item, const std::string& area) {
     platform::Rect r = clip(area).getBounds(nullptr);

@@ -18,13 +18,10 @@ using S = STAGE_SUIKA;
 class SuikaTest : public StagePlayTest<STAGE_SUIKA> {
  protected:
   SuikaTest() : StagePlayTest(kSuika, "SUIKA", "") {}
-  // A tap whose grant is taken back at once, so that no item popup pauses the stage.
+  // A tap and the item it grants, taken into the box.
   int take(const std::string& area) {
     tapArea(area);
-    for (int n = 0; n < 3 && stage().getItemNo == 0; ++n) frames(1);
-    int item = stage().getItemNo;
-    stage().getItemNo = 0;
-    return item;
+    return takeGrant();
   }
   void toTile2() {
     tapArrow("rightBtn");
@@ -105,11 +102,11 @@ TEST_F(SuikaTest, TheBoxGivesTheFoodThenTheIceThenOnlyShutsAndOpens) {
   int n = 0;
   for (const Step& s : steps) {
     soundsSince();
-    int item = take("atari_castle");
+    tapArea("atari_castle");
+    EXPECT_EQ(heard(soundsSince(), "SE_PAKA"), s.paka) << "tap " << n;
+    EXPECT_EQ(takeGrant(), s.item) << "tap " << n;
     EXPECT_EQ(stage().boxflg, s.boxflg) << "tap " << n;
     EXPECT_EQ(in("box").currentFrame(), s.frame) << "tap " << n;
-    EXPECT_EQ(item, s.item) << "tap " << n;
-    EXPECT_EQ(heard(soundsSince(), "SE_PAKA"), s.paka) << "tap " << n;
     ++n;
   }
 }

@@ -172,3 +172,23 @@ TEST_F(SushiTest, TheTeaWaitsSixSecondsInTheStagesOwnStep) {
   nextPiece();
   EXPECT_NE(stage().nigiriCnt, pieces) << "the chef goes on during the ending";
 }
+
+// A plate taken in the frame the board comes off the wall: both reach the box, one
+// popup after the other.
+TEST_F(SushiTest, APlateTakenAsTheBoardComesOffGivesBothItems) {
+  const int plate = nextPiece();
+  ASSERT_NE(plate, 0);
+  untilOnScreen(plate);
+  tapObject(clip("itaAtari"));
+  auto& board = clip("ita");
+  for (int n = 0; n < 40 && board.currentFrame() != STAGE_SUSHI::BOARD_GIVEN_FRAME - 3; ++n) frames(1);
+  ASSERT_EQ(board.currentFrame(), STAGE_SUSHI::BOARD_GIVEN_FRAME - 3);
+  pressAndRelease(clip("sushi_sita" + std::to_string(plate)));
+  frames(2);  // the plate's tap is acted on as the board reaches its frame
+  ASSERT_EQ(board.currentFrame(), STAGE_SUSHI::BOARD_GIVEN_FRAME);
+  ASSERT_EQ(stage().getItemNo.size(), 2u) << "two grants in one frame";
+  const int fromPlate = takeGrant();
+  EXPECT_NE(fromPlate, 0);
+  EXPECT_EQ(takeGrant(), STAGE_SUSHI::ITEM_BOARD);
+  EXPECT_EQ(boxItems(), (std::vector<int>{fromPlate, STAGE_SUSHI::ITEM_BOARD}));
+}

@@ -35,16 +35,6 @@ class TanpureTest : public gstest::GameSceneTest {
     copy.y = r.y + r.height / 2;
     return stage().hitCheck(copy);
   }
-  // One frame of the stage with nothing handed to the scene: what it grants is taken
-  // back at once, so that no item popup pauses it.
-  void frameKeepingGrants(std::vector<std::pair<int, int>>& grants) {
-    frames(1);
-    if (stage().getItemNo != 0) {
-      grants.push_back({stage().getItemNo, stage().itemGetPopNoFlg});
-      stage().getItemNo = 0;
-      stage().itemGetPopNoFlg = 0;
-    }
-  }
   int count(const std::vector<std::string>& names, const std::string& name) {
     return static_cast<int>(std::count(names.begin(), names.end(), name));
   }
@@ -68,22 +58,24 @@ TEST_F(TanpureTest, ThePinComesBackOnceQuietlyInTheTwelfthFrameTheBurstRests) {
   ASSERT_TRUE(dropOn(STAGE_TANPURE::ITEM_PIN, "balloon2Atari"));  // the right one first
   EXPECT_EQ(stage().balloonBreakCnt, 1);
   platform::MovieClip& burst = clip("balloonR_break");
-  std::vector<std::pair<int, int>> grants;
   int restingFrames = 0;
-  for (int n = 0; n < 200 && grants.empty(); ++n) {
-    frameKeepingGrants(grants);
+  for (int n = 0; n < 200 && stage().getItemNo == 0; ++n) {
+    frames(1);
     if (burst.currentFrame() == burst.totalFrames()) ++restingFrames;
   }
-  ASSERT_EQ(grants.size(), 1u);
-  EXPECT_EQ(grants[0], std::make_pair(STAGE_TANPURE::ITEM_PIN, 1)) << "without the item popup";
+  ASSERT_EQ(stage().getItemNo, STAGE_TANPURE::ITEM_PIN);
   EXPECT_EQ(restingFrames, STAGE_TANPURE::PIN_BACK_FRAMES);
+  frames(1);
+  EXPECT_EQ(boxItems(), std::vector<int>{STAGE_TANPURE::ITEM_PIN});
+  EXPECT_EQ(scene().popups().itemGetPop(), nullptr) << "without the item popup";
   EXPECT_EQ(stage().balloonBreakCnt, STAGE_TANPURE::PIN_RETURNED);
   EXPECT_FALSE(clip("minitomoAtari").mouseEnabled) << "the right balloon alone leaves him unmoved";
 
   ASSERT_TRUE(dropOn(STAGE_TANPURE::ITEM_PIN, "balloon1Atari"));
   EXPECT_EQ(stage().balloonBreakCnt, STAGE_TANPURE::PIN_RETURNED + 1);
-  for (int n = 0; n < 60; ++n) frameKeepingGrants(grants);
-  EXPECT_EQ(grants.size(), 1u) << "nothing comes back after the second burst";
+  const int held = scene().itemBox().itemNum;
+  frames(60);
+  EXPECT_EQ(scene().itemBox().itemNum, held) << "nothing comes back after the second burst";
   EXPECT_TRUE(clip("minitomoAtari").mouseEnabled) << "the left balloon's burst makes him tappable";
 }
 
@@ -140,4 +132,23 @@ TEST_F(TanpureTest, ARetryKeepsTheMusicPlaying) {
   enter(kTanpure);
   frames(2);
   EXPECT_EQ(count(soundsSince(), "BGM_TANPURE"), 0);
+}
+
+// The cracker taken in the frame the pin comes off the wall: both reach the box, one
+// popup after the other.
+TEST_F(TanpureTest, TheCrackerTakenAsThePinComesOffGivesBothItems) {
+  tapObject(clip("crackerAtari"));
+  for (int n = 0; n < 100 && stage().crackerState != STAGE_TANPURE::CRACKER_READY; ++n) frames(1);
+  ASSERT_EQ(stage().crackerState, STAGE_TANPURE::CRACKER_READY);
+  tapObject(clip("pushpinAtari"));
+  platform::MovieClip& pin = clip("pushpin");
+  for (int n = 0; n < 60 && pin.currentFrame() != STAGE_TANPURE::PIN_TAKEN_FRAME - 3; ++n) frames(1);
+  ASSERT_EQ(pin.currentFrame(), STAGE_TANPURE::PIN_TAKEN_FRAME - 3);
+  pressAndRelease(clip("crackerAtari"));
+  frames(2);  // the cracker's tap is acted on as the pin reaches its frame
+  ASSERT_EQ(pin.currentFrame(), STAGE_TANPURE::PIN_TAKEN_FRAME);
+  ASSERT_EQ(stage().getItemNo.size(), 2u) << "two grants in one frame";
+  EXPECT_EQ(takeGrant(), STAGE_TANPURE::ITEM_CRACKER);
+  EXPECT_EQ(takeGrant(), STAGE_TANPURE::ITEM_PIN);
+  EXPECT_EQ(boxItems(), (std::vector<int>{STAGE_TANPURE::ITEM_CRACKER, STAGE_TANPURE::ITEM_PIN}));
 }

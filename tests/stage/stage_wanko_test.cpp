@@ -33,10 +33,10 @@ class WankoTest : public gstest::GameSceneTest {
     copy.y = r.y + r.height / 2;
     return stage().hitCheck(copy);
   }
-  // A tap whose item is taken back at once, so that no item popup pauses the stage.
+  // A tap and the item it grants, taken into the box.
   void take(const std::string& area) {
     tapObject(clip(area));
-    stage().getItemNo = 0;
+    takeGrant();
   }
 };
 
