@@ -279,9 +279,11 @@ void GameScene::play_loop(platform::Event&) {
   const int button = btnFlg;
   const int touch = mouseFlg;
   const bool arrowTap = arrowTapFlg == 1;
+  const int stageMove = stageMoveFlg;
   btnFlg = 0;
   mouseFlg = 0;
   arrowTapFlg = 0;
+  stageMoveFlg = 0;
 
   tiles_.tileMove();
   takeMoveRequests();
@@ -292,8 +294,10 @@ void GameScene::play_loop(platform::Event&) {
   tiles_.applyArrowRequests();
   tiles_.applyStageRules();
 
-  // While the cut-in runs, presses and touches are lost.
+  // While the cut-in runs, the player's presses and touches are lost; the stage's
+  // move request waits for the first frame after it.
   if (cutIn_.running()) {
+    if (stageMoveFlg == 0) stageMoveFlg = stageMove;
     stepCutIn();
     return;
   }
@@ -302,6 +306,9 @@ void GameScene::play_loop(platform::Event&) {
     if (!firstRun) header_.slideIn();
     _step = STEP_GAME;
   }
+  // The stage's move first: it hides the arrows, so that an arrow the player tapped
+  // in the same gap scrolls nothing more.
+  if (stageMove != 0) tiles_.press(stageMove);
   doButton(button, arrowTap);
   doTouch(touch);
   ItemBox::Announce announce = [this](int itemNo) { popups_.announceItem(itemNo); };
@@ -331,7 +338,7 @@ void GameScene::play_loop(platform::Event&) {
 void GameScene::takeMoveRequests() {
   auto take = [this](int& flag, int value) {
     if (flag == 0) return;
-    btnFlg = value;
+    stageMoveFlg = value;
     flag = 0;
   };
   take(stage_->rightMoveFlg, BTN_RIGHT);
@@ -402,6 +409,9 @@ void GameScene::changeSound() {
 void GameScene::resultHandOff() {
   if (stage_->endTag.empty()) return;
   if (main->pro) main->pro->setEndFlg(stage_->endTag);
+  // The result popup waits for the popup that paused the stage to close (the
+  // ending is recorded all the same, should the player leave through the menu).
+  if (stage_->isPaused()) return;
   ++resultDly;
   if (resultDly > RESULT_DELAY && !popups_.resultPop()) popups_.openResult(stage_->endTag);
 }

@@ -74,8 +74,12 @@ class GameScene : public platform::MovieClip, public IFScene {
   int _step = 0;
   int btnFlg = 0;
   int mouseFlg = 0;
-  // 1 when btnFlg holds a player's arrow press rather than the stage's move request.
+  // 1 when btnFlg holds a tap on an arrow (dropped if the arrow went away meanwhile).
   int arrowTapFlg = 0;
+  // The stage's move request taken this frame, as a press (2, 3, 7, 8) for the next
+  // frame. It has a mailbox of its own, so that no press of the player (the menu, the
+  // camera) in the same gap can take its place and lose it.
+  int stageMoveFlg = 0;
   int resultDly = 0;
   bool headerDownFlg = false;
   // The first run: the tutorial is not finished yet.

@@ -61,7 +61,9 @@ std::string ItemBox::tagOf(int itemNo) const { return "ITEM_BMP_" + stageTag + "
 
 void ItemBox::release(STAGE_BASE& stage) {
   if (!catchItem_ || catchItem_->getStat() == 0) return;
-  bool used = stage.hitCheck(*catchItem_);
+  // A drop in the gap in which a popup paused the stage reaches nothing of it: the item
+  // goes back to its slot, and the player drops it again.
+  bool used = !stage.isPaused() && stage.hitCheck(*catchItem_);
   catchItem_->x = catchItem_->y = PARK;
   if (used) {
     --itemNum;

@@ -117,7 +117,9 @@ void TileScroller::tileMove() {
 
 void TileScroller::moveBtnVisibleCheck() {
   if (startBtn && tileNowNo == layout.homeTile) startBtn->visible = true;
-  if (stage->_step != STAGE_BASE::STEP_GAME && stage->_step != STAGE_BASE::STEP_STOP) return;
+  // A scroll that ends under a popup sets the arrows as for the step the resume gives
+  // back: an ending under way keeps them hidden, paused or not.
+  if (stage->stepBehindPause() != STAGE_BASE::STEP_GAME) return;
   const bool last = tileNowNo >= layout.tileMax;
   if (layout.isMoveBtn) {
     show(arrows.left, tileNowNo > 1);

@@ -164,6 +164,24 @@ TEST_F(ItemBoxTest, AUsedItemLeavesNoGap) {
   EXPECT_EQ(box().isItemBoxUp, 0) << "the last use lowers the box";
 }
 
+// The finger lifted in the gap of the menu press: the drop reaches nothing of the
+// paused stage, even one that would take it in any step.
+TEST_F(ItemBoxTest, ADropInTheGapOfTheMenuPressGoesBackToItsSlot) {
+  play([] {
+    auto p = std::make_shared<ProbeStage>();
+    p->onDrop = [](ProbeStage&, ItemMC&) { return true; };
+    return p;
+  });
+  give({1});
+  frames(14);  // past the buttons' 100 ms guard
+  std::string out;
+  ASSERT_EQ(runScript("drag-item 1 320 400\nsame-gap tap headerPop.header._menuBtn\nframes 3\n", &out), 0) << out;
+  ASSERT_TRUE(probe().isPaused()) << "the menu opened";
+  EXPECT_TRUE(probe().drops.empty());
+  EXPECT_EQ(slotTags()[0], tag(1));
+  EXPECT_EQ(box().itemNum, 1);
+}
+
 TEST_F(ItemBoxTest, ARefusedItemGoesBackToItsSlot) {
   play();
   give({1, 2});

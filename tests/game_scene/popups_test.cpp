@@ -213,6 +213,9 @@ TEST_F(PopupsTest, TheResultsRequestsOpenPopupsThatEndLikeTheResult) {
   frames(10);
   host().stageSharePop()->dogaCloseCommon();
   frames(12);
+  host().menuPop()->btnFlg = InGameMenuPop::BTN_CLOSE;
+  frames(13);
+  ASSERT_FALSE(probe().isPaused());
 
   probe().gotoResult("BAD1");
   frames(26);

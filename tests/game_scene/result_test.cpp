@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "SelectScene.h"
+#include "pop/InGameMenuPop.h"
 #include "pop/ResultPop.h"
 
 using namespace gstest;
@@ -59,6 +60,28 @@ TEST_F(ResultTest, TheResultPopupOpensOnTheTwentyFifthFrameWithTheEndTag) {
   EXPECT_EQ(scene().resultDly, 35) << "the progress goes on hearing the tag";
   EXPECT_EQ(scene().popups().resultPop(), result) << "one result popup a visit";
   EXPECT_EQ(probe().loops, 5 + 35) << "the stage keeps running under the result";
+}
+
+// The menu opened while the end tag stands: the ending is recorded at once, and the
+// result popup waits for the menu to close, so it never opens over it.
+TEST_F(ResultTest, TheResultPopupWaitsForTheMenuThatPausedTheStage) {
+  play();
+  ProbeStage& stage = probe();
+  stage.gotoResult("CLEAR1");
+  frames(10);
+  scene().btnFlg = GameScene::BTN_MENU;
+  frames(1);
+  ASSERT_TRUE(stage.isPaused());
+  EXPECT_EQ(pro().getStageState(TRASH), Tables::STEP_CLEAR_TAIKI) << "recorded whatever the player does next";
+  frames(40);
+  EXPECT_EQ(scene().popups().resultPop(), nullptr) << "not over the menu";
+  EXPECT_EQ(scene().resultDly, 10);
+  scene().popups().menuPop()->btnFlg = InGameMenuPop::BTN_CLOSE;
+  for (int n = 0; n < 30 && stage.isPaused(); ++n) frames(1);
+  ASSERT_FALSE(stage.isPaused());
+  for (int n = 0; n < 30 && !scene().popups().resultPop(); ++n) frames(1);
+  ASSERT_NE(scene().popups().resultPop(), nullptr);
+  EXPECT_EQ(scene().resultDly, 25) << "the 25th frame with the tag and no pause";
 }
 
 TEST_F(ResultTest, AnEndTagWrittenAtADropIsFoundInThatFrame) {

@@ -107,6 +107,40 @@ TEST_F(TilesTest, AMoveRequestScrollsTwoFramesLater) {
   EXPECT_EQ(framesUntilRest(), 12);
 }
 
+// The request waits a frame as a press of its own: the player's press in that gap (the
+// camera here, the menu in stage 17's test) opens its popup and the scroll runs as well.
+TEST_F(TilesTest, AMoveRequestIsNotLostToAPressInTheGapBeforeItIsCarriedOut) {
+  play(TRASH, leftOff);
+  ProbeStage& stage = probe();
+  stage.rightMoveFlg = 1;
+  frames(1);
+  s().btnFlg = GameScene::BTN_CAMERA;
+  frames(1);
+  EXPECT_TRUE(s().tiles().isScrolling());
+  EXPECT_NE(s().popups().cameraPop(), nullptr);
+  framesUntilRest();
+  EXPECT_EQ(stage.x, -640);
+}
+
+// A scroll that lands under a popup sets the arrows as for the step the stage resumes
+// to: those of the tile in play, none during an ending.
+TEST_F(TilesTest, AScrollLandingUnderAPopupSetsTheArrowsForTheStepBehindThePause) {
+  play(HALLOWEEN);
+  ProbeStage& stage = probe();
+  s().btnFlg = GameScene::BTN_RIGHT;
+  frames(1);
+  stage.mcAllStop();
+  framesUntilRest();
+  EXPECT_EQ(arrowsShown(), "leftBtn") << "paused in play";
+  stage.mcMove();
+  stage._step = STAGE_BASE::STEP_CLEAR;
+  s().btnFlg = GameScene::BTN_LEFT;
+  frames(1);
+  stage.mcAllStop();
+  framesUntilRest();
+  EXPECT_EQ(arrowsShown(), "") << "paused in an ending";
+}
+
 TEST_F(TilesTest, OfSeveralMoveRequestsTheLastInOrderWins) {
   play(HALLOWEEN);
   ProbeStage& stage = probe();

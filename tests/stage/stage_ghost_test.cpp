@@ -190,3 +190,19 @@ TEST_F(GhostTest, TheDollAfterTheChannelChangeGivesItsOwnTrackAndTheStageTrackBa
   EXPECT_EQ(stage().endTag, "BAD3");
   EXPECT_EQ(pro().RESULT_STICKER_ARR, std::vector<int>{65});
 }
+
+// The climb down asks the scene for a scroll; the menu pressed as the scene carries the
+// request out does not take its place: the view still goes down to the room.
+TEST_F(GhostTest, TheMenuPressedAsTheClimbDownIsCarriedOutLosesNoScroll) {
+  lightAndDoor();
+  tapArea("ladderAtari1_2");
+  untilStill("fusumaON.ladderTap");
+  tapArea("ladderAtari1");
+  untilLanded(ROOF_Y);
+  frames(8);
+  std::string out;
+  ASSERT_EQ(runScript("tap ladderAtari2\nframes 1\ntap headerPop.header._menuBtn\nuntil popup MenuPop 10\n", &out), 0)
+      << out;
+  ASSERT_TRUE(stage().isPaused());
+  untilLanded(ROOM_Y);
+}
