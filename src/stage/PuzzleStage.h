@@ -244,6 +244,7 @@ class PuzzleStage : public STAGE_BASE {
     std::function<bool()> when;
   };
 
+  void frame();
   void stepSwitch();
   void stepEnding();
   void stepFadeIn();
@@ -261,8 +262,6 @@ class PuzzleStage : public STAGE_BASE {
   std::vector<bool> timedDone_;
   std::optional<StageFade> fade_;
   std::vector<int> sideStickers_;
-  void frame();
-
   bool frameEnded_ = false;
   int tap_ = 0;
   int pausedFrames_ = 0;
