@@ -315,7 +315,10 @@ void GameScene::play_loop(platform::Event&) {
   itemBox_.insectStartPair(*stage_, announce);
   if (stage_->getItemNo > 0) itemBox_.grant(*stage_, announce);
   popups_.checkItemGetClose();
-  if (stage_->GOSEI_ARR) {
+  // Ingredients granted but still on their way to the box get there first (unless the
+  // box is full: the combination is what makes room).
+  const bool grantsOnTheWay = !stage_->getItemNo.empty() && itemBox_.itemNum < ItemBox::itemMax;
+  if (stage_->GOSEI_ARR && !grantsOnTheWay) {
     itemBox_.gosei(*stage_);
     stage_->GOSEI_ARR.reset();
   }

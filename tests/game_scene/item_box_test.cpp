@@ -223,6 +223,23 @@ TEST_F(ItemBoxTest, CombinationsTakeTheIngredientsAndGrantTheResultNextFrame) {
   ASSERT_NE(scene().popups().itemGetPop(), nullptr) << "the result is announced";
 }
 
+// A combination written while an ingredient is still on its way to the box (granted in
+// the same frame as another) waits for it, so that none is left over.
+TEST_F(ItemBoxTest, ACombinationWaitsForTheIngredientsStillOnTheirWay) {
+  play();
+  give({1});
+  probe().itemGetPopNoFlg = 1;
+  probe().getItemNo = 2;
+  probe().itemGetPopNoFlg = 1;
+  probe().getItemNo = 3;
+  probe().GOSEI_ARR = std::vector<int>{4, 1, 2, 3};
+  for (int n = 0; n < 80 && (probe().GOSEI_ARR || probe().getItemNo != 0); ++n) frames(1);
+  ASSERT_FALSE(probe().GOSEI_ARR.has_value());
+  untilBoxRests();
+  frames(1);
+  EXPECT_EQ(slotTags(), (std::vector<std::string>{tag(4), "", "", "", ""})) << "the result alone";
+}
+
 TEST_F(ItemBoxTest, ASparseRecipeMatchesOnlyItsNumbers) {
   play();
   give({1, 2, 3});
