@@ -1,6 +1,8 @@
 // Program entry: reads the command line, sets the game's settings (storage folder,
 // server, device), checks the data files, and hands over to the platform layer, which
 // picks the back end and creates the application object.
+#include <stdlib.h>
+
 #include <chrono>
 #include <iostream>
 
@@ -46,8 +48,10 @@ int main(int argc, char** argv) {
   }
 
   // The data files are the game's own: a broken one stops here, before any save is touched.
+  // The game then reads the very files that were checked.
+  if (!options.assetsDir.empty()) ::setenv("PIPO_ASSET_DIR", options.assetsDir.c_str(), 1);
   {
-    TextManager check(platform::assetsFolder(options) + "/textfile/");
+    TextManager check(TextManager::defaultFolder());
     if (auto problem = loadDataFiles(check)) {
       std::cerr << "pipo: a data file is broken: " << problem->text() << "\n";
       return 3;

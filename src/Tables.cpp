@@ -1,6 +1,7 @@
 #include "Tables.h"
 
 #include <cmath>
+#include <limits>
 
 #include "lib/Pro.h"
 #include "lib/TextManager.h"
@@ -16,12 +17,13 @@ const std::string& cellOf(const MyUtil::Table& rows, size_t row, size_t column) 
   return rows[row][column];
 }
 
-// A numeric cell as a whole number, the fraction dropped toward zero; not a number gives 0.
+// A numeric cell as a whole number, the fraction dropped toward zero; not a number, or
+// one no int holds, gives 0 (the start-up check lets neither through).
 int toInt(const std::string& cell) {
   if (cell.empty()) return 0;
-  double d = platform::Value::parseNumber(cell);
-  if (std::isnan(d) || std::isinf(d)) return 0;
-  return static_cast<int>(std::trunc(d));
+  double d = std::trunc(platform::Value::parseNumber(cell));
+  if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())) return 0;
+  return static_cast<int>(d);
 }
 
 bool noStickerTag(const std::string& tag) { return tag == "none" || tag == "NONE"; }

@@ -1,5 +1,6 @@
 #include "lib/TextLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,18 +22,41 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-// Offset of the first byte that is not part of a well-formed UTF-8 sequence, or npos.
+// Offset of the first byte that is not part of a well-formed UTF-8 sequence, or npos:
+// no overlong forms, no surrogates, nothing past U+10FFFF.
 size_t invalidUtf8At(const std::string& s) {
   size_t i = 0;
   while (i < s.size()) {
     unsigned char c = s[i];
-    size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 9;
-    if (extra == 9 || i + extra >= s.size() + (extra == 0)) return i;
-    for (size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return i;
+    size_t extra;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (c < 0x80) extra = 0;
+    else if (c >= 0xC2 && c <= 0xDF) extra = 1;
+    else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return i;
+    }
+    if (i + extra >= s.size() + (extra == 0 ? 1 : 0)) return i;
+    for (size_t k = 1; k <= extra; ++k) {
+      unsigned char b = s[i + k];
+      if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return i;
+    }
     i += extra + 1;
   }
   return std::string::npos;
+}
+
+// Line of a byte offset, with the line breaks before it counted as the text is split.
+int lineAt(const std::string& raw, size_t offset) {
+  std::string head = replaceAll(replaceAll(replaceAll(raw.substr(0, offset), "\r\n", "\n"), "\n\r", "\n"), "\r", "\n");
+  return 1 + static_cast<int>(std::count(head.begin(), head.end(), '\n'));
 }
 
 size_t edgeCharAt(const std::string& s, size_t i) {
@@ -86,7 +110,8 @@ TextLoader::TextLoader(std::string name, const std::string& folder) : fileName(s
     if (in.bad()) {
       error = "cannot be read (" + path.string() + ")";
     } else if (size_t bad = invalidUtf8At(raw); bad != std::string::npos) {
-      error = "is not UTF-8 text (byte " + std::to_string(bad) + ")";
+      error = "is not UTF-8 text";
+      errorLine = lineAt(raw, bad);
     } else {
       // A byte-order mark would otherwise become part of the first cell.
       if (raw.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) raw.erase(0, kByteOrderMark.size());
@@ -97,7 +122,8 @@ TextLoader::TextLoader(std::string name, const std::string& folder) : fileName(s
       loadFlg = 1;
     }
   }
-  if (!error.empty()) tessel::Log::logError("TextLoader", fileName + " " + error);
+  if (!error.empty())
+    tessel::Log::logError("TextLoader", fileName + (errorLine ? " line " + std::to_string(errorLine) : "") + " " + error);
 }
 
 std::string TextLoader::getText() const { return loadFlg == 1 ? loadText : ""; }

@@ -20,6 +20,8 @@ class TextLoader {
   bool isLoaded() const { return loadFlg == 1; }
   // Why the file could not be read; "" when it was read.
   const std::string& getError() const { return error; }
+  // The line the error is on; 0 when it is not on one line.
+  int getErrorLine() const { return errorLine; }
   // Line of the file on which the handed-over text begins (blank lines at the top are dropped).
   int getFirstLine() const { return firstLine; }
   // The decoded text exactly as stored, line ends and blank edges included.
@@ -36,5 +38,6 @@ class TextLoader {
   std::string rawText;
   int loadFlg = 0;
   std::string error;
+  int errorLine = 0;
   int firstLine = 1;
 };

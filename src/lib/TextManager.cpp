@@ -44,6 +44,11 @@ std::string TextManager::getLoadError(const std::string& fileName) const {
   return it == textLoaderArr.end() ? "" : it->second->getError();
 }
 
+int TextManager::getLoadErrorLine(const std::string& fileName) const {
+  auto it = textLoaderArr.find(fileName);
+  return it == textLoaderArr.end() ? 0 : it->second->getErrorLine();
+}
+
 int TextManager::getFirstLine(const std::string& fileName) const {
   auto it = textLoaderArr.find(fileName);
   return it == textLoaderArr.end() ? 1 : it->second->getFirstLine();

@@ -30,6 +30,8 @@ class TextManager {
   bool isLoaded(const std::string& fileName) const;
   // Why a registered file could not be read; "" when it was read or is not registered.
   std::string getLoadError(const std::string& fileName) const;
+  // The line of the file that error is on; 0 when it is not on one line.
+  int getLoadErrorLine(const std::string& fileName) const;
   // Line of the file on which its text begins.
   int getFirstLine(const std::string& fileName) const;
   const std::string& getFolder() const { return folder; }
