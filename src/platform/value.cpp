@@ -99,8 +99,10 @@ long long Value::toInt() const {
     case Type::String: d = parseNumber(s_); break;
     default: return 0;
   }
-  if (std::isnan(d) || std::isinf(d)) return 0;
-  return static_cast<long long>(std::trunc(d));
+  // A number no long long holds reads as 0, as an infinity does (a cast would be undefined).
+  d = std::trunc(d);
+  if (!(d > -9.2233720368547758e18 && d < 9.2233720368547758e18)) return 0;
+  return static_cast<long long>(d);
 }
 
 std::vector<Value>& Value::elements() {

@@ -16,6 +16,9 @@ TEST(Value, IntegerReadingOfSaveValues) {
       {Value(" 7 "), 7},        {Value("4.8"), 4},         {Value(""), 0},
       {Value("abc"), 0},        {Value(), 0},              {Value::null(), 0},
       {Value(true), 1},         {Value(false), 0},         {Value("0x10"), 16},
+      // A stored value no integer holds reads as 0 instead of overflowing the reader.
+      {Value("1e300"), 0},      {Value(-1e19), 0},         {Value("Infinity"), 0},
+      {Value(9.2e18), 9200000000000000000LL},
   };
   for (const auto& c : cases) EXPECT_EQ(c.v.toInt(), c.want) << c.v.toString();
 }
