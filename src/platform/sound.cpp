@@ -23,17 +23,17 @@ double NullSoundDevice::lengthOf(const std::string& name, bool music) { return p
 int NullSoundDevice::start(const std::string& name, bool music, double startMs, int loops, double volume) {
   double length = lengthOf(name, music);
   voices_.push_back({next_, length, std::clamp(startMs, 0.0, length), Runtime::current().clock().now(), std::max(0, loops), false, name});
-  records_.push_back({Record::Kind::Start, name, volume});
+  records_.push({Record::Kind::Start, name, volume});
   return next_++;
 }
 
 void NullSoundDevice::stop(int handle) {
-  if (Voice* v = find(handle)) records_.push_back({Record::Kind::Stop, v->name, 0});
+  if (Voice* v = find(handle)) records_.push({Record::Kind::Stop, v->name, 0});
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.handle == handle; }), voices_.end());
 }
 
 void NullSoundDevice::setVolume(int handle, double volume) {
-  if (Voice* v = find(handle)) records_.push_back({Record::Kind::Volume, v->name, volume});
+  if (Voice* v = find(handle)) records_.push({Record::Kind::Volume, v->name, volume});
 }
 
 double NullSoundDevice::position(int handle) {
@@ -53,7 +53,7 @@ bool NullSoundDevice::finished(int handle) {
 }
 
 void NullSoundDevice::stopAll() {
-  for (const Voice& v : voices_) records_.push_back({Record::Kind::Stop, v.name, 0});
+  for (const Voice& v : voices_) records_.push({Record::Kind::Stop, v.name, 0});
   voices_.clear();
 }
 
@@ -106,7 +106,7 @@ SoundChannelPtr Sound::play(double startMs, int loops, double volume) const {
   SoundSystem& sys = Runtime::current().sound();
   int handle = sys.device().start(name_, music_, startMs, loops, volume);
   if (handle < 0) return nullptr;
-  sys.started_.push_back({sys.nextSeq_++, name_});
+  sys.started_.push({sys.nextSeq_++, name_});
   return std::make_shared<SoundChannel>(sys, handle, name_, volume);
 }
 

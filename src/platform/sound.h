@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/event_dispatcher.h"
+#include "platform/recent_window.h"
 
 namespace platform {
 
@@ -39,6 +40,9 @@ class SoundDevice {
 // Keeps time on the runtime's clock; plays nothing.
 class NullSoundDevice : public SoundDevice {
  public:
+  static constexpr size_t KEPT_RECORDS = 1024;
+  // keptRecords: how many of the latest requests records() keeps (0: none).
+  explicit NullSoundDevice(size_t keptRecords = KEPT_RECORDS) : records_(keptRecords) {}
   double lengthOf(const std::string& name, bool music) override;
   int start(const std::string& name, bool music, double startMs, int loops, double volume) override;
   void stop(int handle) override;
@@ -47,15 +51,15 @@ class NullSoundDevice : public SoundDevice {
   bool finished(int handle) override;
   void stopAll() override;
 
-  // What was asked of the device, in order, so headless runs and tests can follow
-  // starts, stops and volume changes the way a listener would hear them.
+  // What was asked of the device lately, in order, so tests can follow starts, stops
+  // and volume changes the way a listener would hear them.
   struct Record {
     enum class Kind { Start, Stop, Volume };
     Kind kind;
     std::string name;
     double volume;  // the volume after the request (0 for a stop)
   };
-  const std::vector<Record>& records() const { return records_; }
+  const RecentWindow<Record>& records() const { return records_; }
   void clearRecords() { records_.clear(); }
 
  private:
@@ -70,7 +74,7 @@ class NullSoundDevice : public SoundDevice {
   };
   Voice* find(int handle);
   std::vector<Voice> voices_;
-  std::vector<Record> records_;
+  RecentWindow<Record> records_;
   int next_ = 1;
 };
 
@@ -117,8 +121,8 @@ class Sound {
   bool music_;
 };
 
-// What one runtime plays: the device, the open channels, and the record of started
-// sounds that scripts look at.
+// What one runtime plays: the device, the open channels, and the latest started
+// sounds, which scripts look at.
 class SoundSystem {
  public:
   SoundSystem();
@@ -133,10 +137,13 @@ class SoundSystem {
   void stopAll();
 
   struct Started {
-    std::uint64_t seq;
+    std::uint64_t seq;  // 1 for the first sound of the run; its position in started() + 1
     std::string name;
   };
-  const std::vector<Started>& started() const { return started_; }
+  static constexpr size_t KEPT_STARTS = 4096;
+  const RecentWindow<Started>& started() const { return started_; }
+  // How many starts are kept (0 where nothing looks at them).
+  void setKeptStarts(size_t count) { started_.setCapacity(count); }
 
  private:
   friend class SoundChannel;
@@ -146,7 +153,7 @@ class SoundSystem {
   std::unique_ptr<SoundDevice> device_;
   std::shared_ptr<SoundSystem*> self_;  // channels hold it weakly
   std::vector<SoundChannel*> channels_;
-  std::vector<Started> started_;
+  RecentWindow<Started> started_{KEPT_STARTS};
   std::uint64_t nextSeq_ = 1;
 };
 

@@ -9,7 +9,7 @@ SystemServices* installed = nullptr;
 }
 
 bool HeadlessServices::openUrl(const std::string& url) {
-  opened_.push_back(url);
+  opened_.push(url);
   // The query may carry user ids; the log shows the page only.
   trace("[platform] openUrl: " + url.substr(0, url.find('?')));
   return true;

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "platform/recent_window.h"
 
 namespace platform {
 
@@ -22,11 +23,12 @@ class HeadlessServices : public SystemServices {
   void setClipboardText(const std::string& text) override { clipboard_ = text; }
   std::string clipboardText() override { return clipboard_; }
   bool openUrl(const std::string& url) override;
-  const std::vector<std::string>& openedUrls() const { return opened_; }
+  // The latest pages asked for, which tests look at.
+  const RecentWindow<std::string>& openedUrls() const { return opened_; }
 
  private:
   std::string clipboard_;
-  std::vector<std::string> opened_;
+  RecentWindow<std::string> opened_{64};
 };
 
 SystemServices& systemServices();

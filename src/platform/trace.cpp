@@ -51,7 +51,8 @@ void removeTraceSink(int handle) {
 
 void setTraceEcho(bool echo) { echoOn() = echo; }
 
-TraceRecorder::TraceRecorder() : handle_(addTraceSink([this](const std::string& line) { lines_.push_back(line); })) {}
+TraceRecorder::TraceRecorder(size_t keptLines)
+    : lines_(keptLines), handle_(addTraceSink([this](const std::string& line) { lines_.push(line); })) {}
 
 TraceRecorder::~TraceRecorder() { removeTraceSink(handle_); }
 

@@ -2,19 +2,43 @@
 
 #include <cxxabi.h>
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <typeinfo>
 
 #include "GameScene.h"
 #include "Main.h"
 #include "Tables.h"
 #include "lib/Pro.h"
+#include "lib/SoundRegistry.h"
 #include "mc/ItemMC.h"
 #include "platform/runtime.h"
 #include "platform/stage.h"
+#include "pop/AdPop.h"
+#include "pop/AllClear.h"
 #include "pop/BaseMenuPop.h"
+#include "pop/BonasMenuPop.h"
+#include "pop/CameraPop.h"
+#include "pop/HintPop.h"
 #include "pop/InGamePopups.h"
+#include "pop/ItemGetPop.h"
+#include "pop/KaihoPop.h"
+#include "pop/LineAtPop.h"
+#include "pop/MenuPop.h"
+#include "pop/NoAdPop.h"
+#include "pop/ResultPop.h"
+#include "pop/ReviewPop.h"
+#include "pop/SharePop.h"
+#include "pop/StageLvSelPop.h"
+#include "pop/StageSharePop.h"
+#include "pop/StickerHintPop.h"
+#include "pop/StickerPop.h"
+#include "pop/TrophyPop.h"
+#include "pop/bonasPop.h"
 #include "stage/STAGE_BASE.h"
 #include "system/BaseSharedObject.h"
 #include "system/SceneClass.h"
@@ -23,10 +47,13 @@
 
 namespace {
 
+// Decimal digits, a '-' in front allowed, within the range of an int.
 bool readInt(const std::string& text, int& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
+  errno = 0;
   char* end = nullptr;
   long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end) return false;
+  if (*end || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -46,6 +73,29 @@ std::string classNameOf(const platform::DisplayObject& object) {
   auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }
+
+// The popups the game has, by the names the popup condition gives them.
+bool isPopupName(const std::string& name) {
+  static const std::set<std::string> names = {
+      AdPop::CLASS_NAME,      AllClear::CLASS_NAME,      BonasMenuPop::CLASS_NAME,   CameraPop::CLASS_NAME,
+      HintPop::CLASS_NAME,    ItemGetPop::CLASS_NAME,    KaihoPop::CLASS_NAME,       LineAtPop::CLASS_NAME,
+      MenuPop::CLASS_NAME,    NoAdPop::CLASS_NAME,       ResultPop::CLASS_NAME,      ReviewPop::CLASS_NAME,
+      SharePop::CLASS_NAME,   StageLvSelPop::CLASS_NAME, StageSharePop::CLASS_NAME,  StickerHintPop::CLASS_NAME,
+      StickerPop::CLASS_NAME, TrophyPop::CLASS_NAME,     bonasPop::CLASS_NAME};
+  return names.count(name) > 0;
+}
+
+// "CLEAR" or "BAD" and the ending's number.
+bool isEndTag(const std::string& tag) {
+  for (const std::string word : {"CLEAR", "BAD"}) {
+    if (tag.size() <= word.size() || tag.compare(0, word.size(), word) != 0) continue;
+    int number = 0;
+    return readInt(tag.substr(word.size()), number) && number >= 1 && number <= 99 && tag[word.size()] != '0';
+  }
+  return false;
+}
+
+platform::ScriptHooks::Answer unchecked(const std::string& why) { return {false, why, false}; }
 
 bool shownOnStage(const platform::DisplayObject& object) {
   if (!object.isOnStage()) return false;
@@ -81,12 +131,16 @@ std::optional<platform::ScriptHooks::Answer> GameScriptHooks::check(const std::s
   Main* main = Main::getInstance();
   if (!main) return std::nullopt;
   if (kind == "scene") {
+    bool known = false;
+    if (main->sceneController)
+      for (const SceneClass* cls : main->sceneController->registeredClasses()) known = known || cls->name == args[0];
+    if (!known) return unchecked("the game has no scene named " + args[0]);
     const SceneClass* running = main->sceneController ? main->sceneController->getStartClass() : nullptr;
     std::string name = running ? running->name : "none (a scene change is under way)";
     return Answer{running && running->name == args[0], name};
   }
   if (kind == "save") {
-    if (!main->so) return Answer{false, "no save store"};
+    if (!main->so) return unchecked("no save store");
     auto it = main->so->data.find(args[0]);
     if (it == main->so->data.end() || it->second.isUndefined()) return Answer{false, "no key " + args[0]};
     std::string value = it->second.toString();
@@ -94,17 +148,22 @@ std::optional<platform::ScriptHooks::Answer> GameScriptHooks::check(const std::s
   }
   if (kind == "stage-state") {
     int stage = 0, state = 0;
-    if (!main->pro || !readInt(args[0], stage) || !readInt(args[1], state)) return Answer{false, "not a stage and a state"};
+    if (!main->pro || !main->tables || !readInt(args[0], stage) || !readInt(args[1], state) || stage < 1 ||
+        stage > main->tables->getStageNum() || state < Tables::STEP_MIKAIHO || state > Tables::STEP_CLEAR)
+      return unchecked("not a stage from 1 to " + std::to_string(main->tables ? main->tables->getStageNum() : 0) +
+                       " and a state from 0 to 5");
     int now = main->pro->getStageState(stage);
     return Answer{now == state, "state " + std::to_string(now)};
   }
   if (kind == "end") {
+    if (!isEndTag(args[0])) return unchecked(args[0] + " is not an end tag (CLEAR or BAD and a number)");
     auto scene = runningGameScene();
     if (!scene || !scene->stage()) return Answer{false, "not in the game scene"};
     const std::string& tag = scene->stage()->endTag;
     return Answer{tag == args[0], tag.empty() ? "no end tag yet" : "end tag " + tag};
   }
   if (kind == "popup") {
+    if (!isPopupName(args[0])) return unchecked("the game has no popup named " + args[0]);
     std::vector<std::string> shown;
     std::function<void(platform::DisplayObject&)> walk = [&](platform::DisplayObject& object) {
       std::string name = shownPopupName(object);
@@ -122,7 +181,10 @@ std::optional<platform::ScriptHooks::Answer> GameScriptHooks::check(const std::s
   }
   if (kind == "sticker") {
     int serial = 0;
-    if (!main->pro || !readInt(args[0], serial)) return Answer{false, "not a sticker number"};
+    if (!main->pro || !main->tables || !readInt(args[0], serial) || serial < 1 ||
+        serial > main->tables->getStickerMax())
+      return unchecked("not a sticker number from 1 to " +
+                       std::to_string(main->tables ? main->tables->getStickerMax() : 0));
     int stat = main->pro->getStickerStat(serial);
     return Answer{stat == Tables::STICKER_STEP_KAIHO, "sticker state " + std::to_string(stat)};
   }
@@ -142,6 +204,20 @@ std::optional<std::string> GameScriptHooks::command(const std::string& verb, con
     }
   }
   return "no stage with the tag " + args[0];
+}
+
+bool GameScriptHooks::knowsSound(const std::string& name) {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> all;
+    for (auto rows : {SoundRegistry::effects(), SoundRegistry::music()}) {
+      for (const auto& row : rows) {
+        all.insert(row.name);
+        all.insert(SoundRegistry::assetOf(row));
+      }
+    }
+    return all;
+  }();
+  return names.count(name) > 0;
 }
 
 std::optional<platform::Point> GameScriptHooks::itemSlotPoint(int slot) {

@@ -16,6 +16,8 @@ class GameScriptHooks : public platform::ScriptHooks {
   std::shared_ptr<platform::DisplayObjectContainer> sceneRoot() override;
   std::optional<Answer> check(const std::string& kind, const std::vector<std::string>& args) override;
   std::optional<std::string> command(const std::string& verb, const std::vector<std::string>& args) override;
+  // The names of the sound registry and of the assets its rows play.
+  bool knowsSound(const std::string& name) override;
   // The centre of the item in slot n of the game scene's item box, when it holds one.
   std::optional<platform::Point> itemSlotPoint(int slot) override;
   // The game scene hands hitCheck the point 100 px above the finger.

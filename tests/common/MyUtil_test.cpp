@@ -97,10 +97,10 @@ TEST(MyUtil, LegacyPagesOpenThroughTheSystemFacade) {
   MyUtil::_line_friend();
   MyUtil::_fb("a b");
   ASSERT_EQ(SysUtil::openedUrls().size(), 3u);
-  EXPECT_NE(SysUtil::openedUrls()[0].find("/api_v1/review.php?app_id="), std::string::npos);
-  EXPECT_NE(SysUtil::openedUrls()[1].find("/qz-friend?"), std::string::npos);
-  EXPECT_NE(SysUtil::openedUrls()[1].find("-banner"), std::string::npos);
-  EXPECT_NE(SysUtil::openedUrls()[2].find("&fb_ins=1&in_msg=a%20b"), std::string::npos);
+  EXPECT_NE(SysUtil::openedUrls().list()[0].find("/api_v1/review.php?app_id="), std::string::npos);
+  EXPECT_NE(SysUtil::openedUrls().list()[1].find("/qz-friend?"), std::string::npos);
+  EXPECT_NE(SysUtil::openedUrls().list()[1].find("-banner"), std::string::npos);
+  EXPECT_NE(SysUtil::openedUrls().list()[2].find("&fb_ins=1&in_msg=a%20b"), std::string::npos);
   SysUtil::clearRecords();
 }
 

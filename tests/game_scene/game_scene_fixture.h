@@ -46,7 +46,7 @@ class GameSceneTest : public testsupport::WholeGameTest {
 
   void SetUp() override {
     WholeGameTest::SetUp();
-    sounds = runtime->sound().started().size();
+    sounds = runtime->sound().started().endIndex();
   }
   void TearDown() override {
     substitutes.clear();
@@ -160,8 +160,9 @@ class GameSceneTest : public testsupport::WholeGameTest {
   std::vector<std::string> soundsSince() {
     std::vector<std::string> names;
     const auto& started = runtime->sound().started();
-    for (size_t i = sounds; i < started.size(); ++i) names.push_back(started[i].name);
-    sounds = started.size();
+    EXPECT_LE(started.firstIndex(), sounds) << "starts were dropped from the kept window";
+    for (size_t i = std::max(sounds, started.firstIndex()); i < started.endIndex(); ++i) names.push_back(started.at(i).name);
+    sounds = started.endIndex();
     return names;
   }
   // A script run with the game's own hooks on this runtime.

@@ -92,7 +92,7 @@ class ProTest : public ::testing::Test {
     for (int i = 0; i < thenPlayable; ++i) s.push_back(3);
     return s;
   }
-  std::vector<SysUtil::SentEvent> events() const { return SysUtil::sentEvents(); }
+  std::vector<SysUtil::SentEvent> events() const { return SysUtil::sentEvents().list(); }
 
   TextManager text;
   std::unique_ptr<Game> run;

@@ -20,6 +20,7 @@ class Hooks : public platform::ScriptHooks {
  public:
   std::optional<Answer> check(const std::string& kind, const std::vector<std::string>& args) override {
     if (kind != "scene") return std::nullopt;
+    if (args[0] != "TitleScene" && args[0] != "GameScene") return Answer{false, "no scene named " + args[0], false};
     return Answer{args[0] == scene, scene};
   }
   std::string scene = "TitleScene";
@@ -72,6 +73,33 @@ TEST_F(ScriptRunnerTest, ParseErrorsNameTheLine) {
       {"type", "type takes one text"},
       {"same-gap frames 1", "same-gap takes a tap"},
       {"same-gap tap", "tap takes X Y or a path"},
+      // Numbers that would be taken without a look, or overflow later.
+      {"frames 1\nuntil scene GameScene -1", "line 2: until scene GameScene -1\n  the maximum must be"},
+      {"until scene GameScene 1e300", "the maximum must be a number of frames"},
+      {"until scene GameScene 0", "the maximum must be a number of frames"},
+      {"until log some text 1e300", "the maximum must be a number of frames"},
+      {"until not log text -5", "the maximum must be a number of frames"},
+      {"frames 1e300", "frames takes a number of frames"},
+      {"frames -3", "frames takes a number of frames"},
+      {"frames 2.5", "frames takes a number of frames"},
+      {"frames 0x10", "frames takes a number of frames"},
+      {"frames 1000001", "frames takes a number of frames"},
+      {"clock +nan", "clock takes +MINUTES"},
+      {"clock +inf", "clock takes +MINUTES"},
+      {"clock +1e300", "clock takes +MINUTES"},
+      {"clock +-5", "clock takes +MINUTES"},
+      {"clock +0", "clock takes +MINUTES"},
+      {"clock +600000", "clock takes +MINUTES"},
+      {"tap 100 nan", "tap takes X Y or a path"},
+      {"move inf 3", "move takes X Y"},
+      {"press 1e3 3", "press takes X Y"},
+      {"drag 1 2 3 4 1e300", "drag takes X1 Y1 X2 Y2 [FRAMES"},
+      {"drag 1 2 3 4 0", "drag takes X1 Y1 X2 Y2 [FRAMES"},
+      {"drag-item 1e300 doorAtari", "drag-item takes SLOT"},
+      {"drag-item 1 doorAtari -2", "drag-item takes SLOT"},
+      {"expect frame a.b 1e300", "frame needs a frame number"},
+      {"expect visible a b", "expect takes one condition"},
+      {"mark\nuntil scene A at 1e300", "at takes a whole number of frames from 1"},
   };
   for (const auto& c : cases) {
     out.str("");
@@ -79,6 +107,28 @@ TEST_F(ScriptRunnerTest, ParseErrorsNameTheLine) {
     EXPECT_NE(out.str().find(c.says), std::string::npos) << c.script << " -> " << out.str();
   }
   EXPECT_EQ(run("# only comments\n\nframes 1 # and a comment\n"), 0);
+  EXPECT_EQ(run("frames 1000000\nclock +0.5\nclock +527040\nuntil scene TitleScene 1\nmove -20.5 3\n"), 0)
+      << "the largest counts and steps still pass: " << out.str();
+}
+
+TEST_F(ScriptRunnerTest, AConditionThatCannotBeLookedAtFailsNegatedOrNot) {
+  struct Case {
+    const char* script;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"expect not visible nothing.here", "no object named nothing"},
+      {"expect not hidden nothing", "no object named nothing"},
+      {"expect not not not frame nothing 3", "no object named nothing"},
+      {"expect not popup ItemGetPop", "the game cannot answer \"popup\""},
+      {"until not sticker 1 3", "did not hold within 3 frames; seen instead: the game cannot answer"},
+      {"expect not scene NoSuchScene", "no scene named NoSuchScene"},
+  };
+  for (const auto& c : cases) {
+    out.str("");
+    EXPECT_EQ(run(c.script), 1) << c.script;
+    EXPECT_NE(out.str().find(c.says), std::string::npos) << c.script << " -> " << out.str();
+  }
 }
 
 TEST_F(ScriptRunnerTest, ExpectFailsWithTheLineAndWhatWasSeen) {
@@ -139,6 +189,45 @@ TEST_F(ScriptRunnerTest, LogAndSoundLookOnlyPastTheLastMatch) {
   EXPECT_EQ(run("expect log アプリ復帰\nexpect not log アプリ復帰\nexpect not not log アプリ起動\nexpect log アプリ起動\n"), 0)
       << "a negation does not move the cursor: " << out.str();
   EXPECT_EQ(run("expect sound SE_BUTTON\nexpect not sound SE_BUTTON\n"), 0);
+}
+
+// Only the latest lines and sounds are kept; the cursors follow them by position and a
+// look past what was dropped unseen is a failure, not a guess.
+TEST_F(ScriptRunnerTest, LogAndSoundWindowsKeepTheCursorsAndNeverGuess) {
+  platform::TraceRecorder shortLog(4);
+  runtime->sound().setKeptStarts(2);
+  ScriptRunner runner(*runtime, hooks, shortLog, nullptr, out);
+  auto step = [&](const std::string& text) {
+    std::vector<ScriptLine> lines;
+    std::string error;
+    EXPECT_TRUE(ScriptRunner::parse(text, lines, error)) << error;
+    return runner.run(lines);
+  };
+  for (int round = 0; round < 5; ++round) {
+    platform::trace("[T] again " + std::to_string(round));
+    platform::trace("[T] other");
+    platform::Sound("SE_A").play();
+    platform::Sound("SE_B").play();
+    EXPECT_EQ(step("expect log again " + std::to_string(round) + "\nexpect log other\nexpect not log again\n"), 0)
+        << out.str();
+    EXPECT_EQ(step("expect sound SE_A\nexpect sound SE_B\nexpect not sound SE_A\n"), 0) << out.str();
+  }
+  EXPECT_EQ(shortLog.lines().size(), 4u);
+  EXPECT_EQ(runtime->sound().started().size(), 2u);
+
+  for (int i = 0; i < 5; ++i) platform::trace("[T] more");
+  for (int i = 0; i < 3; ++i) platform::Sound("SE_C").play();
+  const std::pair<const char*, const char*> pastTheWindow[] = {
+      {"expect not log again", "1 log lines since the last match were dropped"},
+      {"expect log more", "1 log lines since the last match were dropped"},
+      {"expect not sound SE_A", "1 sounds since the last match were dropped"},
+      {"expect sound SE_C", "1 sounds since the last match were dropped"},
+  };
+  for (const auto& [script, says] : pastTheWindow) {
+    out.str("");
+    EXPECT_EQ(step(script), 1) << script << ": one item after the cursor was dropped unseen";
+    EXPECT_NE(out.str().find(says), std::string::npos) << out.str();
+  }
 }
 
 TEST_F(ScriptRunnerTest, PathsAndTaps) {

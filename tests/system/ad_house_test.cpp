@@ -22,7 +22,7 @@ class HouseTest : public AdTest {
     AdTest::SetUp();
     platform::net::setServerSetting("example.test");
     platform::headlessServices();
-    opened0 = platform::headlessServices().openedUrls().size();
+    opened0 = platform::headlessServices().openedUrls().endIndex();
     startUpAds();
   }
   void TearDown() override {
@@ -33,8 +33,7 @@ class HouseTest : public AdTest {
   StandInWebView* zengamenView() { return ads->jishaZengamen()->adZengamen()->webView()->nativeView(); }
   StandInWebView* wallView() { return ads->jishaWall()->adAppJisha()->webView()->nativeView(); }
   std::vector<std::string> opened() const {
-    const auto& all = platform::headlessServices().openedUrls();
-    return {all.begin() + static_cast<long>(opened0), all.end()};
+    return platform::headlessServices().openedUrls().list(opened0);
   }
 
   LoadedPages pages;

@@ -42,8 +42,10 @@ inline void drainSound() {
   auto* device = dynamic_cast<platform::NullSoundDevice*>(&platform::Runtime::current().sound().device());
   if (!device) return;
   const auto& records = device->records();
-  for (; soundCursor() < records.size(); ++soundCursor()) {
-    const auto& r = records[soundCursor()];
+  EXPECT_GE(soundCursor(), records.firstIndex()) << "sound records were dropped before they were looked at";
+  soundCursor() = std::max(soundCursor(), records.firstIndex());
+  for (; soundCursor() < records.endIndex(); ++soundCursor()) {
+    const auto& r = records.at(soundCursor());
     if (r.kind == platform::NullSoundDevice::Record::Kind::Start) calls().push_back("sound.start " + r.name);
     if (r.kind == platform::NullSoundDevice::Record::Kind::Stop) calls().push_back("sound.stop " + r.name);
   }

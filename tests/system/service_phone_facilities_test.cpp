@@ -181,7 +181,7 @@ TEST_F(ServiceTest, AStartFromANotificationIsReported) {
   facility->started(false);
   EXPECT_TRUE(SysUtil::sentEvents().empty());
   facility->started(true);
-  EXPECT_EQ(SysUtil::sentEvents(),
+  EXPECT_EQ(SysUtil::sentEvents().list(),
             (std::vector<SysUtil::SentEvent>{{SysUtil::EventKind::Ordinary, "SYS_StartupFromNotification"}}));
   SysUtil::clearRecords();
 }

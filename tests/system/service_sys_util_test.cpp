@@ -24,7 +24,7 @@ class SysUtilFacadeTest : public ServiceTest {
     ServiceTest::SetUp();
     main->domain = "maker.example";
     SysUtil::clearRecords();
-    opened0 = platform::headlessServices().openedUrls().size();
+    opened0 = platform::headlessServices().openedUrls().endIndex();
   }
   void TearDown() override {
     SysUtil::clearRecords();
@@ -33,8 +33,7 @@ class SysUtilFacadeTest : public ServiceTest {
     ServiceTest::TearDown();
   }
   std::vector<std::string> opened() const {
-    const auto& all = platform::headlessServices().openedUrls();
-    return std::vector<std::string>(all.begin() + static_cast<long>(opened0), all.end());
+    return platform::headlessServices().openedUrls().list(opened0);
   }
   size_t opened0 = 0;
 };
@@ -54,7 +53,7 @@ TEST_F(SysUtilFacadeTest, PagesOpenOnTheMakersServer) {
   EXPECT_EQ(opened(), (std::vector<std::string>{"https://maker.example/api_v1/review.php?app_id=196",
                                                 "https://maker.example/qz-friend?196-banner",
                                                 "https://maker.example/qz-pipo2"}));
-  EXPECT_EQ(SysUtil::openedUrls(), opened());
+  EXPECT_EQ(SysUtil::openedUrls().list(), opened());
   EXPECT_EQ(SysUtil::storeRedirectUrl(), "https://maker.example/qz-pipo");
 }
 

@@ -357,15 +357,15 @@ TEST_F(TransferPopup, FailedReceiveShowsItsNoticeUntilTheNextRequestStarts) {
 TEST_F(TransferPopup, ContactOpensTheContactPageOrSaysWhyNot) {
   play(so, "A");
   sendFromTop();
-  const size_t opened = platform::headlessServices().openedUrls().size();
+  const size_t opened = platform::headlessServices().openedUrls().endIndex();
   tap("sousin2_in.contactButton");
-  ASSERT_EQ(platform::headlessServices().openedUrls().size(), opened + 1);
+  ASSERT_EQ(platform::headlessServices().openedUrls().endIndex(), opened + 1);
   const std::string url = platform::headlessServices().openedUrls().back();
   EXPECT_EQ(url.rfind(server.url("api_v1/toiawase.php?app_name=%E3%83%94"), 0), 0u) << url;
   EXPECT_NE(url.find("&qz_user_id="), std::string::npos);
   platform::net::setServerSetting("");
   tap("sousin2_in.contactButton");
-  EXPECT_EQ(platform::headlessServices().openedUrls().size(), opened + 1);
+  EXPECT_EQ(platform::headlessServices().openedUrls().endIndex(), opened + 1);
   EXPECT_TRUE(logged("[DataIkouPop] <WARNING> contact() @ No server is set"));
 }
 

@@ -80,11 +80,13 @@ class GameTest : public testsupport::WholeGameTest {
 
   // Sounds started since the start of the test, by name.
   std::vector<std::string> soundsStarted() const {
+    const auto& started = runtime->sound().started();
+    EXPECT_EQ(started.firstIndex(), 0u) << "starts were dropped from the kept window";
     std::vector<std::string> names;
-    for (auto& s : runtime->sound().started()) names.push_back(s.name);
+    for (auto& s : started) names.push_back(s.name);
     return names;
   }
-  size_t soundMark() const { return runtime->sound().started().size(); }
+  size_t soundMark() const { return runtime->sound().started().endIndex(); }
   std::vector<std::string> soundsSince(size_t mark) const {
     auto all = soundsStarted();
     return std::vector<std::string>(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());
@@ -94,11 +96,15 @@ class GameTest : public testsupport::WholeGameTest {
       if (n == name) return true;
     return false;
   }
-  // What the null sound device was asked, in order (starts, stops, volume changes).
+  // What the null sound device was asked, in order (starts, stops, volume changes): a
+  // copy, good until the next call.
   const std::vector<platform::NullSoundDevice::Record>& deviceRecords() {
-    static const std::vector<platform::NullSoundDevice::Record> none;
     auto* device = dynamic_cast<platform::NullSoundDevice*>(&runtime->sound().device());
-    return device ? device->records() : none;
+    recordsSeen_.clear();
+    if (!device) return recordsSeen_;
+    EXPECT_EQ(device->records().firstIndex(), 0u) << "records were dropped from the kept window";
+    recordsSeen_ = device->records().list();
+    return recordsSeen_;
   }
   bool stoppedSince(size_t recordMark, const std::string& name) {
     const auto& records = deviceRecords();
@@ -106,6 +112,9 @@ class GameTest : public testsupport::WholeGameTest {
       if (records[i].kind == platform::NullSoundDevice::Record::Kind::Stop && records[i].name == name) return true;
     return false;
   }
+
+ private:
+  std::vector<platform::NullSoundDevice::Record> recordsSeen_;
 };
 
 }  // namespace gametest

@@ -43,7 +43,7 @@ TEST_F(LineAtPopTest, AddFriendOpensTheFriendPageEachTimeAndStaysOpen) {
   frames(3);  // past the button's guard against a second press
   tap(*pop->tuikaBtn());
   const std::string page = "https://example.test/qz-friend?196-banner";
-  EXPECT_EQ(SysUtil::openedUrls(), (std::vector<std::string>{page, page}));
+  EXPECT_EQ(SysUtil::openedUrls().list(), (std::vector<std::string>{page, page}));
   EXPECT_TRUE(pop->isOpen());
   EXPECT_TRUE(pop->visible);
 }

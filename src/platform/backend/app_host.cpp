@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "platform/backend/sdl_window.h"
@@ -32,7 +33,7 @@ bool writeShot(Runtime& runtime, bool debug, const std::string& path) {
   return ok;
 }
 
-int runHeadless(const AppOptions& options, Runtime& runtime, ScriptHooks& hooks, const TraceRecorder& log) {
+int runHeadless(const AppOptions& options, Runtime& runtime, ScriptHooks& hooks, const std::optional<TraceRecorder>& log) {
   int status = 0;
   if (!options.scriptPath.empty()) {
     std::ifstream in(options.scriptPath, std::ios::binary);
@@ -48,7 +49,7 @@ int runHeadless(const AppOptions& options, Runtime& runtime, ScriptHooks& hooks,
       std::cerr << options.scriptPath << ": " << error << "\n";
       return 2;
     }
-    ScriptRunner runner(runtime, hooks, log, [&](const std::string& path) { return writeShot(runtime, options.debug, path); },
+    ScriptRunner runner(runtime, hooks, *log, [&](const std::string& path) { return writeShot(runtime, options.debug, path); },
                         std::cerr);
     status = runner.run(lines);
     if (status != 0) std::cerr << options.scriptPath << ": failed\n";
@@ -89,7 +90,9 @@ int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks
     std::cerr << "pipo: the art manifest does not load: " << e.what() << "\n";
     return 3;
   }
-  TraceRecorder log;  // from the start, so scripts can look at start-up lines
+  // Only a script looks back at log lines, from start-up on; other runs keep none.
+  std::optional<TraceRecorder> log;
+  if (options.headless && !options.scriptPath.empty()) log.emplace();
   Runtime runtime;
   auto fonts = TtfFontEngine::open(options.fontPath);
   if (fonts) setFontEngine(fonts.get());

@@ -78,7 +78,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime) {
   w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 1120);
   SDL_StopTextInput();  // on from the start on desktops; only an input field turns it on
   runtime.setClock(std::make_unique<RealClock>());
+  // No script looks at what the window run plays, so nothing of it is kept.
+  runtime.sound().setKeptStarts(0);
   if (auto device = SdlSoundDevice::open()) runtime.sound().setDevice(std::move(device));
+  else runtime.sound().setDevice(std::make_unique<NullSoundDevice>(0));
   setSystemServices(&w->services_);
   return w;
 }

@@ -23,6 +23,9 @@ class ScriptHooks {
   struct Answer {
     bool holds = false;
     std::string seen;  // what was there instead, for the failure message
+    // False when the condition could not be looked at (arguments that name nothing the
+    // game has); such a condition fails, negated or not.
+    bool checked = true;
   };
   // Game conditions: scene, end, save, stage-state, sticker, popup. Null when the
   // game cannot answer that kind yet.
@@ -34,6 +37,9 @@ class ScriptHooks {
   virtual std::optional<std::string> command(const std::string& /*verb*/, const std::vector<std::string>& /*args*/) {
     return std::nullopt;
   }
+  // Whether the game has a sound of this name (the sound condition of a name it does
+  // not have cannot be looked at).
+  virtual bool knowsSound(const std::string& /*name*/) { return true; }
   // The screen point of the item in item-box slot n (from 1), when there is one.
   virtual std::optional<Point> itemSlotPoint(int /*slot*/) { return std::nullopt; }
   // Where the dragged item's hit point lies relative to the finger.

@@ -14,20 +14,52 @@ namespace platform {
 
 namespace {
 
-bool isNumber(const std::string& s, double* out = nullptr) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (*end != '\0') return false;
+// What a script line may ask for (see the header).
+constexpr long kMaxFrames = 1000000;  // about 11.5 hours at 24 frames a second
+constexpr long kDefaultUntilFrames = 2400;
+constexpr long kMaxDragFrames = 2400;
+constexpr long kMaxSlot = 99;
+constexpr long kMaxClipFrame = 100000;
+constexpr double kMaxCoordinate = 100000;
+constexpr double kMaxClockMinutes = 366.0 * 24 * 60;
+
+// Decimal digits, a '-' in front where negatives are allowed; no exponent, no blank.
+bool wholeNumber(const std::string& s, long min, long max, long* out = nullptr) {
+  size_t i = (!s.empty() && s[0] == '-') ? 1 : 0;
+  if (i == s.size() || s.size() - i > 12) return false;
+  for (size_t k = i; k < s.size(); ++k)
+    if (s[k] < '0' || s[k] > '9') return false;
+  long long v = std::stoll(s);
+  if (v < min || v > max) return false;
+  if (out) *out = static_cast<long>(v);
+  return true;
+}
+
+// A plain decimal such as 320, -4 or 505.5 within the given size: no exponent, no
+// nan or inf.
+bool decimalNumber(const std::string& s, double limit, double* out = nullptr) {
+  size_t i = (!s.empty() && s[0] == '-') ? 1 : 0;
+  size_t digits = 0, point = 0;
+  for (size_t k = i; k < s.size(); ++k) {
+    if (s[k] >= '0' && s[k] <= '9') ++digits;
+    else if (s[k] == '.' && !point && digits) point = k;
+    else return false;
+  }
+  if (!digits || s.size() > 24 || (point && point + 1 == s.size())) return false;
+  double v = std::strtod(s.c_str(), nullptr);
+  if (std::fabs(v) > limit) return false;
   if (out) *out = v;
   return true;
 }
 
-bool isInt(const std::string& s, int* out = nullptr) {
-  double v;
-  if (!isNumber(s, &v) || v != std::floor(v)) return false;
-  if (out) *out = static_cast<int>(v);
-  return true;
+bool isCoordinate(const std::string& s) { return decimalNumber(s, kMaxCoordinate); }
+
+// A word that is meant as a number (nan and inf hold no digit and stay words).
+bool looksNumeric(const std::string& s) {
+  if (s.find_first_of("0123456789") == std::string::npos) return false;
+  char* end = nullptr;
+  std::strtod(s.c_str(), &end);
+  return *end == '\0';
 }
 
 // Splits at blanks; "double quotes" keep a text with blanks together. A '#' that
@@ -103,8 +135,8 @@ bool checkCondition(const std::vector<std::string>& w, size_t from, size_t& used
     error = w[i] + " takes " + std::to_string(n) + " argument(s)";
     return false;
   }
-  if (w[i] == "frame" && !isInt(w[i + 2])) {
-    error = "frame needs a frame number";
+  if (w[i] == "frame" && !wholeNumber(w[i + 2], 1, kMaxClipFrame)) {
+    error = "frame needs a frame number from 1 to " + std::to_string(kMaxClipFrame);
     return false;
   }
   used = i - from + 1 + n;
@@ -117,6 +149,32 @@ bool isUntilAt(const std::vector<std::string>& w) {
   std::string why;
   return w.size() >= 4 && w[0] == "until" && checkCondition(w, 1, used, why) && w.size() - 1 - used == 2 &&
          w[w.size() - 2] == "at";
+}
+
+// An until line's condition and its maximum: a number after a whole condition, or
+// after a log text of two words or more.
+bool untilParts(const std::vector<std::string>& w, std::vector<std::string>& cond, long& max, std::string& error) {
+  size_t used = 0;
+  if (!checkCondition(w, 1, used, error)) return false;
+  cond.assign(w.begin() + 1, w.begin() + 1 + static_cast<long>(used));
+  max = kDefaultUntilFrames;
+  size_t extra = w.size() - 1 - used;
+  if (extra > 1) {
+    error = "until takes a condition and a maximum number of frames";
+    return false;
+  }
+  std::string maximum = extra == 1 ? w.back() : "";
+  size_t kind = 0;
+  while (kind < cond.size() && cond[kind] == "not") ++kind;
+  if (extra == 0 && cond[kind] == "log" && cond.size() - kind - 1 >= 2 && looksNumeric(cond.back())) {
+    maximum = cond.back();
+    cond.pop_back();
+  }
+  if (!maximum.empty() && !wholeNumber(maximum, 1, kMaxFrames, &max)) {
+    error = "the maximum must be a number of frames from 1 to " + std::to_string(kMaxFrames);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -144,47 +202,49 @@ bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines
       error = "line " + std::to_string(number) + ": " + line.text + "\n  " + why;
       return false;
     };
-    auto numbers = [&](size_t from, size_t count) {
+    auto coordinates = [&](size_t from, size_t count) {
       for (size_t i = from; i < from + count; ++i)
-        if (i >= w.size() || !isNumber(w[i])) return false;
+        if (i >= w.size() || !isCoordinate(w[i])) return false;
       return true;
     };
+    const std::string frameRange = " (1 to " + std::to_string(kMaxFrames) + ")";
+    const std::string dragRange = " (1 to " + std::to_string(kMaxDragFrames) + ")";
     if (verb == "frames") {
-      if (w.size() != 2 || !isInt(w[1])) return fail("frames takes a number of frames");
+      if (w.size() != 2 || !wholeNumber(w[1], 1, kMaxFrames)) return fail("frames takes a number of frames" + frameRange);
     } else if (verb == "mark") {
       if (w.size() != 1) return fail("mark takes nothing");
       marked = true;
-    } else if (verb == "until" || verb == "expect") {
+    } else if (verb == "until" && isUntilAt(w)) {
+      if (!wholeNumber(w.back(), 1, kMaxFrames))
+        return fail("at takes a whole number of frames from 1 to " + std::to_string(kMaxFrames));
+      if (!marked) return fail("until ... at counts from a mark; put mark before it");
+    } else if (verb == "until") {
+      std::vector<std::string> cond;
+      long max = 0;
+      std::string why;
+      if (!untilParts(w, cond, max, why)) return fail(why);
+    } else if (verb == "expect") {
       size_t used = 0;
       std::string why;
       if (!checkCondition(w, 1, used, why)) return fail(why);
-      size_t extra = w.size() - 1 - used;
-      if (isUntilAt(w)) {
-        int n = 0;
-        if (!isInt(w.back(), &n) || n < 1) return fail("at takes a whole number of frames from 1");
-        if (!marked) return fail("until ... at counts from a mark; put mark before it");
-        lines.push_back(std::move(line));
-        continue;
-      }
-      if (verb == "expect" && extra) return fail("expect takes one condition");
-      if (verb == "until" && extra > 1) return fail("until takes a condition and a maximum number of frames");
-      if (verb == "until" && extra == 1 && !isInt(w.back())) return fail("the maximum must be a number of frames");
+      if (w.size() - 1 != used) return fail("expect takes one condition");
     } else if (verb == "tap" || verb == "same-gap") {
       const size_t at = verb == "tap" ? 1 : 2;
       if (verb == "same-gap" && (w.size() < 2 || w[1] != "tap")) return fail("same-gap takes a tap: same-gap tap X Y|PATH");
-      if (!(w.size() == at + 1 || (w.size() == at + 2 && numbers(at, 2)))) return fail("tap takes X Y or a path");
+      if (!(w.size() == at + 1 || (w.size() == at + 2 && coordinates(at, 2)))) return fail("tap takes X Y or a path");
     } else if (verb == "press" || verb == "move" || verb == "release") {
-      if (w.size() != 3 || !numbers(1, 2)) return fail(verb + " takes X Y");
+      if (w.size() != 3 || !coordinates(1, 2)) return fail(verb + " takes X Y");
     } else if (verb == "drag") {
-      if ((w.size() != 5 && w.size() != 6) || !numbers(1, w.size() - 1)) return fail("drag takes X1 Y1 X2 Y2 [FRAMES]");
+      bool ok = (w.size() == 5 || w.size() == 6) && coordinates(1, 4) &&
+                (w.size() == 5 || wholeNumber(w[5], 1, kMaxDragFrames));
+      if (!ok) return fail("drag takes X1 Y1 X2 Y2 [FRAMES" + dragRange + "]");
     } else if (verb == "drag-item") {
-      bool ok = w.size() >= 3 && isInt(w[1]);
+      bool ok = w.size() >= 3 && wholeNumber(w[1], 1, kMaxSlot);
       if (ok) {
-        bool xy = w.size() >= 4 && numbers(2, 2);
-        size_t after = xy ? 4 : 3;
-        ok = w.size() == after || (w.size() == after + 1 && isInt(w[after]));
+        size_t after = w.size() >= 4 && coordinates(2, 2) ? 4 : 3;
+        ok = w.size() == after || (w.size() == after + 1 && wholeNumber(w[after], 1, kMaxDragFrames));
       }
-      if (!ok) return fail("drag-item takes SLOT PATH|X Y [FRAMES]");
+      if (!ok) return fail("drag-item takes SLOT (1 to " + std::to_string(kMaxSlot) + ") PATH|X Y [FRAMES" + dragRange + "]");
     } else if (verb == "key") {
       if (w.size() != 2 || (w[1] != "back" && w[1] != "backspace" && w[1] != "escape"))
         return fail("key takes back, backspace or escape");
@@ -193,8 +253,10 @@ bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines
     } else if (verb == "suspend" || verb == "resume") {
       if (w.size() != 1) return fail(verb + " takes nothing");
     } else if (verb == "clock") {
-      if (w.size() != 2 || w[1].size() < 2 || w[1][0] != '+' || !isNumber(w[1].substr(1)))
-        return fail("clock takes +MINUTES");
+      double minutes = 0;
+      if (w.size() != 2 || w[1].size() < 2 || w[1][0] != '+' || !decimalNumber(w[1].substr(1), kMaxClockMinutes, &minutes) ||
+          minutes <= 0)
+        return fail("clock takes +MINUTES, above 0 and at most " + std::to_string(static_cast<long>(kMaxClockMinutes)));
     } else if (verb == "stage") {
       if (w.size() != 2) return fail("stage takes a stage tag");
     } else if (verb == "shot") {
@@ -250,7 +312,9 @@ ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& 
   if (cond.empty()) return e;
   if (cond[0] == "not") {
     Evaluation inner = evaluate(std::vector<std::string>(cond.begin() + 1, cond.end()));
-    e.holds = !inner.holds;
+    // What could not be looked at does not hold the other way round either.
+    e.checked = inner.checked;
+    e.holds = inner.checked && !inner.holds;
     e.seen = inner.holds ? "it held" : inner.seen;
     return e;  // a negation never moves the log or sound cursor
   }
@@ -260,6 +324,7 @@ ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& 
     std::string missing;
     auto obj = resolvePath(args[0], missing);
     if (!obj) {
+      e.checked = false;
       e.seen = "no object named " + missing;
       return e;
     }
@@ -274,16 +339,18 @@ ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& 
     std::string missing;
     auto obj = resolvePath(args[0], missing);
     if (!obj) {
+      e.checked = false;
       e.seen = "no object named " + missing;
       return e;
     }
     MovieClip* clip = obj->asMovieClip();
     if (!clip) {
+      e.checked = false;
       e.seen = args[0] + " is not a clip";
       return e;
     }
-    int want = 0;
-    isInt(args[1], &want);
+    long want = 0;
+    wholeNumber(args[1], 1, kMaxClipFrame, &want);
     e.holds = clip->currentFrame() == want;
     e.seen = "frame " + std::to_string(clip->currentFrame());
     return e;
@@ -292,18 +359,35 @@ ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& 
     std::string text;
     for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
     const auto& lines = log_.lines();
-    for (size_t i = logCursor_; i < lines.size(); ++i) {
-      if (lines[i].find(text) != std::string::npos) {
+    if (lines.firstIndex() > logCursor_) {
+      e.checked = false;
+      e.seen = std::to_string(lines.firstIndex() - logCursor_) + " log lines since the last match were dropped (the " +
+               std::to_string(lines.capacity()) + " latest are kept); look for the line sooner";
+      return e;
+    }
+    for (size_t i = logCursor_; i < lines.endIndex(); ++i) {
+      if (lines.at(i).find(text) != std::string::npos) {
         e.holds = true;
         e.logMatch = i;
         return e;
       }
     }
-    e.seen = lines.size() > logCursor_ ? "last line: " + lines.back() : "no log line since the last match";
+    e.seen = lines.endIndex() > logCursor_ ? "last line: " + lines.back() : "no log line since the last match";
     return e;
   }
   if (kind == "sound") {
     const auto& started = runtime_.sound().started();
+    if (started.firstIndex() > soundCursor_) {
+      e.checked = false;
+      e.seen = std::to_string(started.firstIndex() - soundCursor_) + " sounds since the last match were dropped (the " +
+               std::to_string(started.capacity()) + " latest are kept); look for the sound sooner";
+      return e;
+    }
+    if (!hooks_.knowsSound(args[0])) {
+      e.checked = false;
+      e.seen = "the game has no sound named " + args[0];
+      return e;
+    }
     for (auto& s : started) {
       if (s.seq > soundCursor_ && s.name == args[0]) {
         e.holds = true;
@@ -317,10 +401,12 @@ ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& 
   }
   auto answer = hooks_.check(kind, args);
   if (!answer) {
+    e.checked = false;
     e.seen = "the game cannot answer \"" + kind + "\" yet";
     return e;
   }
-  e.holds = answer->holds;
+  e.checked = answer->checked;
+  e.holds = answer->checked && answer->holds;
   e.seen = answer->seen;
   return e;
 }
@@ -424,20 +510,11 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
   }
   if (isUntilAt(w)) return untilAt(line, failure);
   if (verb == "until") {
-    std::vector<std::string> cond(w.begin() + 1, w.end());
-    int max = 2400;
-    size_t used = 0;
+    std::vector<std::string> cond;
+    long max = 0;
     std::string why;
-    checkCondition(w, 1, used, why);
-    if (w.size() - 1 > used) {
-      isInt(w.back(), &max);
-      cond.pop_back();
-    } else if (cond.size() >= 3 && std::find(cond.begin(), cond.end(), "log") != cond.end() && isInt(cond.back())) {
-      // "until log some text 100": a trailing number after a text of two words or more is the maximum.
-      isInt(cond.back(), &max);
-      cond.pop_back();
-    }
-    for (int i = 0; i <= max; ++i) {
+    untilParts(w, cond, max, why);
+    for (long i = 0; i <= max; ++i) {
       Evaluation e = evaluate(cond);
       if (e.holds) {
         commit(e);
@@ -498,7 +575,7 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
       failure = "no item in slot " + std::to_string(slot);
       return false;
     }
-    bool xy = w.size() >= 4 && isNumber(w[2]) && isNumber(w[3]);
+    bool xy = w.size() >= 4 && isCoordinate(w[2]) && isCoordinate(w[3]);
     size_t after = xy ? 4 : 3;
     int frames = w.size() > after ? static_cast<int>(num(after)) : 6;
     Point offset = hooks_.dragHitOffset();

@@ -27,6 +27,13 @@
 // save KEY VALUE, stage-state N S, sticker N, popup NAME, log TEXT, sound NAME,
 // not CONDITION. Exit status: 0 all held, 1 an expectation failed, 2 the script does
 // not parse.
+//
+// Numbers are checked when the script is read: counts and maxima of frames are whole
+// numbers from 1 to 1000000, drag frames 1 to 2400, slots 1 to 99, clip frames 1 to
+// 100000, points plain decimals within 100000, clock steps above 0 and at most a year
+// of minutes. A condition that cannot be looked at (a path that names nothing, log
+// lines or sounds dropped before they were looked at, arguments the game does not
+// know) fails, negated or not.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +61,7 @@ class ScriptRunner {
   // draw writes the stage picture to a PNG file; returns false on failure.
   using ShotWriter = std::function<bool(const std::string& path)>;
 
-  // log holds the lines written since start-up, and goes on recording.
+  // log holds the latest lines written since start-up, and goes on recording.
   ScriptRunner(Runtime& runtime, ScriptHooks& hooks, const TraceRecorder& log, ShotWriter shot, std::ostream& out);
   ~ScriptRunner();
 
@@ -67,6 +74,7 @@ class ScriptRunner {
   // Helpers the commands use; public for tests.
   struct Evaluation {
     bool holds = false;
+    bool checked = true;  // false: the condition could not be looked at
     std::string seen;
     // Where a log or sound match was found (moves the cursor when the condition holds).
     std::optional<size_t> logMatch;

@@ -22,13 +22,16 @@ namespace {
 const char* const kClass = "SysUtil";
 const char* const kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-std::vector<SysUtil::SentEvent>& events() {
-  static std::vector<SysUtil::SentEvent> list;
+// Kept for tests only; a long run keeps the latest.
+constexpr size_t kKeptRecords = 256;
+
+platform::RecentWindow<SysUtil::SentEvent>& events() {
+  static platform::RecentWindow<SysUtil::SentEvent> list(kKeptRecords);
   return list;
 }
 
-std::vector<std::string>& urls() {
-  static std::vector<std::string> list;
+platform::RecentWindow<std::string>& urls() {
+  static platform::RecentWindow<std::string> list(kKeptRecords);
   return list;
 }
 
@@ -63,7 +66,7 @@ std::string serverPage(const std::string& method, const std::string& path) {
   return url;
 }
 
-void record(SysUtil::EventKind kind, const std::string& name) { events().push_back({kind, name}); }
+void record(SysUtil::EventKind kind, const std::string& name) { events().push({kind, name}); }
 
 int savedInt(const std::string& key) {
   BaseSharedObject* so = store();
@@ -109,7 +112,7 @@ void SysUtil::openOfficialTwitter() {
 }
 
 void SysUtil::openUrl(const std::string& url) {
-  urls().push_back(url);
+  urls().push(url);
   try {
     platform::systemServices().openUrl(url);
   } catch (const std::exception&) {
@@ -241,8 +244,8 @@ std::string SysUtil::zeroPadding(double number, int digit) { return tessel::Str:
 void SysUtil::setCorporateSite(const std::string& site) { corporateSite() = site; }
 void SysUtil::setOfficialAccountUrl(const std::string& url) { officialAccountUrl() = url; }
 
-const std::vector<SysUtil::SentEvent>& SysUtil::sentEvents() { return events(); }
-const std::vector<std::string>& SysUtil::openedUrls() { return urls(); }
+const platform::RecentWindow<SysUtil::SentEvent>& SysUtil::sentEvents() { return events(); }
+const platform::RecentWindow<std::string>& SysUtil::openedUrls() { return urls(); }
 
 void SysUtil::clearRecords() {
   events().clear();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/bitmap_data.h"
+#include "platform/recent_window.h"
 
 class SysUtil {
  public:
@@ -91,8 +92,8 @@ class SysUtil {
   static void setCorporateSite(const std::string& site);
   static void setOfficialAccountUrl(const std::string& url);
 
-  // ---- what the facade was asked ----
-  static const std::vector<SentEvent>& sentEvents();
-  static const std::vector<std::string>& openedUrls();
+  // ---- what the facade was asked lately (the latest 256 of each) ----
+  static const platform::RecentWindow<SentEvent>& sentEvents();
+  static const platform::RecentWindow<std::string>& openedUrls();
   static void clearRecords();
 };

@@ -227,7 +227,7 @@ TEST(TapEffectWithoutArt, LogsAndDrawsNothing) {
   platform::TraceRecorder trace;
   TapEffectManager manager(*main);
   ASSERT_FALSE(trace.lines().empty());
-  EXPECT_EQ(trace.lines()[0].rfind("[TapEffectManager] <ERROR> ", 0), 0u) << trace.lines()[0];
+  EXPECT_EQ(trace.lines().front().rfind("[TapEffectManager] <ERROR> ", 0), 0u) << trace.lines().front();
   EXPECT_EQ(manager.effect(1), nullptr);
   runtime.postInput(platform::Runtime::InputKind::Press, 10, 10);
   runtime.postInput(platform::Runtime::InputKind::Release, 10, 10);
