@@ -64,8 +64,17 @@ void MyAnalytics::readSavedLists() {
       logWarning("MyAnalytics() @ 保存された送信待ちイベントが不正なため破棄します。: " + text);
       continue;
     }
-    waitingQueue_.push_back(std::move(event));
+    addWaiting(std::move(event));
   }
+}
+
+void MyAnalytics::addWaiting(MyAnalyticsEvent event) {
+  if (waitingQueue_.size() >= MAX_WAITING_EVENTS) {
+    logWarning("addWaiting() @ 送信待ちイベントが上限 (" + std::to_string(MAX_WAITING_EVENTS) +
+               ") に達したため、最も古いイベントを破棄します: " + waitingQueue_.front().eventName);
+    waitingQueue_.pop_front();
+  }
+  waitingQueue_.push_back(std::move(event));
 }
 
 std::vector<std::string> MyAnalytics::readList(const std::string& key) const {
@@ -103,15 +112,15 @@ void MyAnalytics::enqueue(const std::string& eventName, bool isUnique) {
     logWarning(method + "使用不可の文字が含まれているためイベントのため送信しません。: " + name);
     return;
   }
-  waitingQueue_.emplace_back(name, isUnique);
+  addWaiting(MyAnalyticsEvent(name, isUnique));
 }
 
 void MyAnalytics::sendStageEvent(int stageNo, bool isClearEvent, bool sendTotalEvent) {
   const std::string nnn = tessel::Str::zeroPadding(stageNo, 3);
   const std::string ending = isClearEvent ? "-Clear" : "-Begin";
   logInfo("sendStageEvent() @ Stage-First-" + nnn + ending + (sendTotalEvent ? " + Total" : ""));
-  waitingQueue_.emplace_back("Stage-First-" + nnn + ending, false, true);
-  if (sendTotalEvent) waitingQueue_.emplace_back("Stage-Total-" + nnn + ending, false, true);
+  addWaiting(MyAnalyticsEvent("Stage-First-" + nnn + ending, false, true));
+  if (sendTotalEvent) addWaiting(MyAnalyticsEvent("Stage-Total-" + nnn + ending, false, true));
 }
 
 std::string MyAnalytics::requestUrl(const MyAnalyticsEvent& event) const {

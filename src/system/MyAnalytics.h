@@ -60,8 +60,13 @@ class MyAnalytics : public SystemBaseClass {
 
   static bool isValidEventName(const std::string& eventName);
 
+  // While the server cannot be reached events wait; past this many the oldest goes, so
+  // a long time offline does not grow the memory and the save without end.
+  static constexpr size_t MAX_WAITING_EVENTS = 1000;
+
  private:
   void enqueue(const std::string& eventName, bool isUnique);
+  void addWaiting(MyAnalyticsEvent event);
   void onSent();
   std::string requestUrl(const MyAnalyticsEvent& event) const;
   void saveWaitingEvents();

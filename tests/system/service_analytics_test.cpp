@@ -284,4 +284,20 @@ TEST_F(AnalyticsTest, TheFrameStepStopsWithTheService) {
   EXPECT_EQ(server.count(), 0u);
 }
 
+// Offline for long, the queue keeps the latest events only, in memory and in the save.
+TEST_F(AnalyticsTest, AQueueThatCannotBeSentKeepsItsLatestEvents) {
+  platform::net::setServerSetting("");
+  MyAnalytics& a = make();
+  for (size_t n = 1; n <= MyAnalytics::MAX_WAITING_EVENTS + 2; ++n) a.sendEvent("E" + std::to_string(n));
+  settleFrames(3);
+  a.onDeactivate();
+  ASSERT_EQ(a.DEBUG_getWaitingQueueCount(), MyAnalytics::MAX_WAITING_EVENTS);
+  EXPECT_EQ(a.DEBUG_getWaitingQueue().front().eventName, "E3");
+  EXPECT_EQ(a.DEBUG_getWaitingQueue().back().eventName, "E1002");
+  EXPECT_TRUE(logged("最も古いイベントを破棄します: E1"));
+  EXPECT_TRUE(logged("最も古いイベントを破棄します: E2"));
+  std::string saved = store.data["System.SendWaitingEvents"].toString();
+  EXPECT_EQ(saved.rfind("E3,", 0), 0u) << saved.substr(0, 40);
+}
+
 #endif  // PIPO_HAVE_HTTPLIB
