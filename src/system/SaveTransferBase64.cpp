@@ -65,6 +65,8 @@ std::optional<std::string> base64Decode(const std::string& text) {
       v[k] = sextet(c);
       if (v[k] < 0) return std::nullopt;
     }
+    // The bits under the padding are 0 in the one text that stands for these bytes.
+    if ((pad == 1 && (v[2] & 3)) || (pad == 2 && (v[1] & 15))) return std::nullopt;
     const unsigned n = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
     out += static_cast<char>((n >> 16) & 255);
     if (pad < 2) out += static_cast<char>((n >> 8) & 255);

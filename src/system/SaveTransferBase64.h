@@ -8,8 +8,8 @@
 namespace savetransfer {
 
 std::string base64Encode(const std::string& bytes);
-// Strict: only the alphabet, whole groups of four, padding only at the end. Line
-// breaks are skipped. None for anything else.
+// Strict: only the alphabet, whole groups of four, padding only at the end over bits
+// that are 0. Line breaks are skipped. None for anything else.
 std::optional<std::string> base64Decode(const std::string& text);
 
 }  // namespace savetransfer

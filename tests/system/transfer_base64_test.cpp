@@ -36,6 +36,8 @@ class TransferBase64Refused : public ::testing::TestWithParam<const char*> {};
 TEST_P(TransferBase64Refused, IsNotDecoded) { EXPECT_FALSE(base64Decode(GetParam())) << GetParam(); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TransferBase64Refused,
-                         ::testing::Values("Zg=", "Zm9", "Zm 9v", "Zm9v*A==", "Zg==Zm9v", "=Zm9", "Z===", "Zm=v"));
+                         ::testing::Values("Zg=", "Zm9", "Zm 9v", "Zm9v*A==", "Zg==Zm9v", "=Zm9", "Z===", "Zm=v",
+                                           // bits under the padding set: a second text for "f" and "fo"
+                                           "Zh==", "Zm9="));
 
 }  // namespace
