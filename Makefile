@@ -1,10 +1,12 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 ARGS       ?=
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test deps build build-asan bench clean
+.PHONY: run test deps build build-asan build-fuzz fuzz bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -17,18 +19,34 @@ build-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIPO_SANITIZE=ON -DPIPO_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The fuzz entry points as libFuzzer programs (clang, installed by deps); without
+# clang the other builds still run their seed corpus.
+build-fuzz: deps
+	@if command -v clang++-14 >/dev/null; then \
+	  cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+	    -DCMAKE_CXX_COMPILER=clang++-14 -DPIPO_SANITIZE=ON -DPIPO_FUZZ_ENGINE=ON -DPIPO_BENCH=OFF >/dev/null && \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS); \
+	else echo "== no clang++-14: the fuzz entry points run only their seed corpus"; fi
+
 run: build
 	./$(BUILD)/pipo $(ARGS)
 
 # Every test in the normal build, then again under the address and undefined-behaviour sanitizers.
-test: build build-asan
+test: build build-asan build-fuzz
 	@echo "== tests (release build)"
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@echo "== tests (sanitizer build)"
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
+	@if command -v clang++-14 >/dev/null; then echo "== fuzzing (short seeded passes)"; \
+	  cd $(FUZZ_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS); fi
+
+# Longer fuzzing of every entry point: make fuzz FUZZ_SECONDS=3600
+fuzz: build-fuzz
+	@cd $(FUZZ_BUILD) && PIPO_FUZZ_SECONDS=$(FUZZ_SECONDS) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  ctest --output-on-failure -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

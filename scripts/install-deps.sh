@@ -10,6 +10,7 @@ PACKAGES=(
   libcpp-httplib-dev libssl-dev libstb-dev
   fontconfig libfontconfig1-dev fonts-ipafont-gothic
   xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
