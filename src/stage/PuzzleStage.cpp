@@ -73,6 +73,7 @@ void PuzzleStage::_start() {
   sideStickers_.clear();
   badFlg = 0;
   pausedFrames_ = 0;
+  figureHeld_ = false;
 }
 
 // ---- the frame ----
@@ -246,7 +247,7 @@ int PuzzleStage::resultStep() const {
 
 bool PuzzleStage::hitCheck(ItemMC& item) {
   const int n = itemNumber(item);
-  if (n == 0 || _step != STEP_GAME) return false;
+  if (n == 0 || _step != STEP_GAME || figureTaken()) return false;
   for (auto& d : drops_) {
     if (d.item != n || !d.area) continue;
     if (!d.area->hitTestPoint(item.x, item.y)) continue;
@@ -443,6 +444,14 @@ int PuzzleStage::tileShown(bool vertical) const {
   for (int n = 1; n <= 3; ++n)
     if (at == -size * (n - 1)) return n;
   return 0;
+}
+
+int PuzzleStage::viewHeadingFrom(int from, bool vertical) const {
+  const double at = vertical ? y : x;
+  const double size = vertical ? TILE_HEIGHT : TILE_WIDTH;
+  const double rest = -size * (from - 1);
+  if (at == rest) return 0;
+  return at < rest ? from + 1 : from - 1;
 }
 
 // ---- sound ----

@@ -157,6 +157,13 @@ class PuzzleStage : public STAGE_BASE {
   static bool isAtLast(const Clip& clip, int before = 0) {
     return clip && clip->currentFrame() == clip->totalFrames() - before;
   }
+  // For a clip that is not registered for the pause and so plays on while the stage
+  // is paused, and whose run ends back at rest on its first frame (a close-up that
+  // closes, a door that shuts): stands on `frame`, or has run on past it to that rest.
+  // A pause that carries the clip past `frame` cannot leave the stage waiting for it.
+  static bool isAtOrRested(const Clip& clip, int frame) {
+    return isAt(clip, frame) || (isAt(clip, 1) && !clip->isPlaying());
+  }
 
   // ---- taps ----
   // A tap area: its tap latches `button` into btnFlg. Guarded areas are switched off
@@ -194,10 +201,17 @@ class PuzzleStage : public STAGE_BASE {
   // A fade outside an ending (a change of scene during play).
   void startFade(const StageFade& fade);
 
+  // ---- the protagonist ----
+  // He is taken once an ending has begun, or while a scene of the stage holds him
+  // (holdFigure: a doorbell he rings). Nothing else of the stage may then start a
+  // second clip of him, so rules that start one ask first; no drop is taken.
+  bool figureTaken() const { return ending_.has_value() || figureHeld_; }
+  void holdFigure(bool held) { figureHeld_ = held; }
+
   // ---- items ----
   // Drop targets of item n, tested in the order they were added: the drop point in
-  // the area's bounds (shown or not), _step STEP_GAME, `when` (if any); the first
-  // target that passes runs `effect` and uses the item up.
+  // the area's bounds (shown or not), _step STEP_GAME and the protagonist not taken,
+  // `when` (if any); the first target that passes runs `effect` and uses the item up.
   void onDrop(int item, const Clip& area, std::function<void()> effect, std::function<bool()> when = nullptr);
   // The item's number when its tag is one of this stage's, else 0.
   int itemNumber(const ItemMC& item) const;
@@ -211,6 +225,11 @@ class PuzzleStage : public STAGE_BASE {
   static constexpr double TILE_HEIGHT = 1420;
   // The tile shown, 1 to 3, from the stage's position; 0 while a scroll runs.
   int tileShown(bool vertical = false) const;
+  // The tile the view is heading for (or has come to) since it stood at rest on tile
+  // `from`; 0 while it still stands there. A protagonist who walks with the view is
+  // started on this: a scroll that ran from start to end while the stage was paused
+  // still starts his walk, on the first frame the stage looks again.
+  int viewHeadingFrom(int from, bool vertical = false) const;
 
   // ---- sound ----
   void setSoundCues(const std::vector<SoundCue>& cues);
@@ -263,6 +282,7 @@ class PuzzleStage : public STAGE_BASE {
   std::optional<StageFade> fade_;
   std::vector<int> sideStickers_;
   bool frameEnded_ = false;
+  bool figureHeld_ = false;
   int tap_ = 0;
   int pausedFrames_ = 0;
 };
