@@ -284,8 +284,9 @@ void STAGE_GHOST::beforeSteps() {
 
 void STAGE_GHOST::onGame() {
   if (isAtLast(ladderTap, 1)) setLive(ladderAtari1, true);
-  // The closing door hides the back room again: her silhouette is back on it.
-  if (isAt(fusuma, DOOR_SHUT_AGAIN_FRAME) && lightOn()) show({shadow});
+  // The closing door hides the back room again: her silhouette is back on it. The door
+  // plays on under a popup, so its rest once shut counts as well.
+  if (isAtOrRested(fusuma, DOOR_SHUT_AGAIN_FRAME) && lightOn()) show({shadow});
 }
 
 // ---- endings ----

@@ -227,7 +227,8 @@ void STAGE_TANPURE::giveCracker() {
 void STAGE_TANPURE::onOwnStep(int step) {
   if (step == STEP_MATCH) {
     if (isAt(minitomoMatch, MATCH_STRUCK_FRAME)) zoom->gotoAndPlay(ZOOM_OPEN_FRAME);  // plays its closing
-    if (isAtLast(zoom)) {
+    // The close-up plays on under a popup: closed is its last frame, or its rest past it.
+    if (isAtOrRested(zoom, zoom->totalFrames())) {
       hide({pipoNor, tomoNor, minitomoNor, heroineNor});
       for (auto& c : {pipoClear, tomoClear, minitomoClear, heroineClear, minihanabiClear}) showAndPlay(c);
       _step = STEP_CLEAR_PLAY;

@@ -11,6 +11,7 @@
 #include "game_scene/game_scene_fixture.h"
 #include "lib/SoundMaster.h"
 #include "mc/ItemMC.h"
+#include "menu_support.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class GhostWithMailbox : public STAGE_GHOST {
   void latch(int button) { btnFlg = button; }
 };
 
-class GhostTest : public gstest::GameSceneTest {
+class GhostTest : public WithMenu<gstest::GameSceneTest> {
  protected:
   static constexpr int ROOM_Y = -1420, ROOF_Y = 0;
 
@@ -120,6 +121,22 @@ TEST_F(GhostTest, TheSilhouetteShowsOnTheClosedDoorWithTheLightOnly) {
   EXPECT_TRUE(clip("fusumaAtari2").mouseEnabled);
   tapArea("lightswitchAtari");
   EXPECT_FALSE(shadow.visible);
+}
+
+// The door plays on under a popup: a menu opened while it shuts carries it past its
+// frame 21 to its rest, and her silhouette must be back on it all the same.
+TEST_F(GhostTest, TheSilhouetteIsBackOnADoorThatShutUnderTheMenu) {
+  lightAndDoor();
+  tapArea("fusumaAtari1");
+  platform::MovieClip& door = clip("fusuma");
+  for (int n = 0; n < 20 && door.currentFrame() < 14; ++n) frames(1);
+  ASSERT_LT(door.currentFrame(), 21) << "the door is shutting, short of its frame 21";
+  openMenu();
+  frames(12);
+  ASSERT_EQ(door.currentFrame(), 1) << "it has shut under the menu";
+  closeMenu();
+  frames(1);
+  EXPECT_TRUE(clip("fusuma.shadow").visible);
 }
 
 TEST_F(GhostTest, TheRemoteOnlyReplaysTheStaticUntilTheAntennaIsFixed) {

@@ -1,19 +1,21 @@
 // Stage 30 in the running game: the pin given back once, quietly, in the twelfth frame
 // the first burst balloon rests; the little friend noticing only the left balloon's
 // burst; a swaying or burst balloon refusing the pin; the cracker only in the open
-// close-up; the fireworks heard three times; and the music kept on a retry.
+// close-up; the fireworks heard three times; the clear after a menu opened while the
+// close-up closes; and the music kept on a retry.
 #include "stage/STAGE_TANPURE.h"
 
 #include <gtest/gtest.h>
 
 #include "game_scene/game_scene_fixture.h"
 #include "mc/ItemMC.h"
+#include "menu_support.h"
 
 namespace {
 
 constexpr int kTanpure = 30;
 
-class TanpureTest : public gstest::GameSceneTest {
+class TanpureTest : public WithMenu<gstest::GameSceneTest> {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
@@ -124,6 +126,26 @@ TEST_F(TanpureTest, TheClearPlaysItsWaitAndTheFireworksAreHeardThreeTimes) {
   EXPECT_EQ(count(soundsSince(), "SE_HANABI"), STAGE_TANPURE::HANABI_SOUNDS);
   EXPECT_EQ(stage().hanabiCnt, STAGE_TANPURE::HANABI_SOUNDS);
   EXPECT_EQ(pro().RESULT_STICKER_ARR, std::vector<int>{124});
+}
+
+// The close-up plays on under a popup: a menu opened while it closes carries it past
+// its last frame to its rest, and the clear must follow all the same.
+TEST_F(TanpureTest, TheMenuOpenedWhileTheCloseUpClosesStillLeadsToTheClear) {
+  ASSERT_TRUE(dropOn(STAGE_TANPURE::ITEM_PIN, "balloon1Atari"));
+  for (int n = 0; n < 40 && !clip("minitomoAtari").mouseEnabled; ++n) frames(1);
+  tapObject(clip("minitomoAtari"));
+  frames(10);
+  ASSERT_TRUE(dropOn(STAGE_TANPURE::ITEM_CRACKER, "zoomtomoAtari"));
+  platform::MovieClip& zoom = clip("zoom");
+  for (int n = 0; n < 200 && zoom.currentFrame() <= STAGE_TANPURE::ZOOM_CLOSING_FRAME; ++n) frames(1);
+  ASSERT_GT(zoom.currentFrame(), STAGE_TANPURE::ZOOM_CLOSING_FRAME) << "the close-up is closing";
+  openMenu();
+  frames(10);
+  ASSERT_EQ(zoom.currentFrame(), 1) << "it has closed under the menu";
+  closeMenu();
+  frames(1);
+  EXPECT_EQ(stage()._step, STAGE_TANPURE::STEP_CLEAR_PLAY);
+  EXPECT_TRUE(clip("pipoClear").visible);
 }
 
 TEST_F(TanpureTest, ARetryKeepsTheMusicPlaying) {
