@@ -13,7 +13,7 @@ namespace {
 
 // The view's position at rest on the middle and the right tile, and the span a move
 // between them passes.
-constexpr double MIDDLE = -640, RIGHT = -1280, MOVING_FROM = -650, MOVING_TO = -1270;
+constexpr double MIDDLE = -640, RIGHT = -1280;
 
 // The beats of the cheering: a whistle and a drum every 7 frames.
 constexpr std::array<int, 8> SE_FLAME = {0, 7, 14, 21, 28, 35, 42, 49};
@@ -313,11 +313,16 @@ void STAGE_KARIMONO::onGame() {
   }
 }
 
+// Between tiles 2 and 3 the protagonist walks with the view: from the first frame the
+// view has left its tile (or the first look after a pause that took the whole scroll).
 void STAGE_KARIMONO::walkBetweenTiles() {
+  walkWithTheView();
   if (x == MIDDLE) moveFlag = 1;
   else if (x == RIGHT) moveFlag = 2;
-  if (x > MOVING_FROM || x < MOVING_TO) return;
-  if (moveFlag == 2) {
+}
+
+void STAGE_KARIMONO::walkWithTheView() {
+  if (moveFlag == 2 && viewHeadingFrom(3) == 2) {
     hide({rightMove, ouenmigi});
     moveFlag = 0;
     leftMove->gotoAndPlay(1);
@@ -326,7 +331,7 @@ void STAGE_KARIMONO::walkBetweenTiles() {
       show({tomodatiWon});
       playAll({tomodatiWon});
     }
-  } else if (moveFlag == 1) {
+  } else if (moveFlag == 1 && viewHeadingFrom(2) == 3) {
     hide({leftMove, pipo_op});
     moveFlag = 0;
     rightMove->gotoAndPlay(1);

@@ -56,6 +56,7 @@ class STAGE_KARIMONO : public PuzzleStage {
   void cheerInTheMiddle();
   void cheerOnTheRight();
   void walkBetweenTiles();
+  void walkWithTheView();
   void cheeringEnds();
   void beats();
   // The black cover faded out over an in-stage result scene, which then plays; true

@@ -9,8 +9,6 @@ namespace {
 // The stage's horizontal offset: tile 1 and tile 2 at rest, and the span of a scroll.
 constexpr double TILE1_X = 0;
 constexpr double TILE2_X = -640;
-constexpr double SCROLL_FROM_X = -630;
-constexpr double SCROLL_TO_X = -10;
 
 }  // namespace
 
@@ -255,16 +253,20 @@ void STAGE_KENKA::onGame() {
   }
 }
 
-// Tile 1 or 2 at rest remembers where the hero stands; the first frame of a scroll
-// away starts his walk to the other tile.
+// Tile 1 or 2 at rest remembers where the hero stands; the first frame the view has
+// left it starts his walk to the other tile (or the first look after a pause that took
+// the whole scroll).
 void STAGE_KENKA::followTheView() {
+  walkWithTheView();
   if (x == TILE2_X) moveFlg = AT_TILE2;
   if (x == TILE1_X) {
     moveFlg = AT_TILE1;
     if (!clearFlg) requestRightArrow();
   }
-  if (x < SCROLL_FROM_X || x > SCROLL_TO_X) return;
-  if (moveFlg == AT_TILE1) {
+}
+
+void STAGE_KENKA::walkWithTheView() {
+  if (moveFlg == AT_TILE1 && viewHeadingFrom(1) == 2) {
     // Walking away cuts the noticing short, but he has noticed all the same: without
     // this the head would be spent and the clear out of reach.
     if (pipo_kiduku->visible && pipo_kiduku->isPlaying()) clearFlg = true;
@@ -272,7 +274,7 @@ void STAGE_KENKA::followTheView() {
     walkFromStart(pipo_right);
     hide({pipo_left, pipo_op, pipo_kiduku});
     moveFlg = MOVE_NONE;
-  } else if (moveFlg == AT_TILE2) {
+  } else if (moveFlg == AT_TILE2 && viewHeadingFrom(2) == 1) {
     if (right_met->visible) {
       tessel::McUtil::playAllMovieClips(left_hel.get());
       hide({right_met});

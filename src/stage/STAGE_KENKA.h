@@ -60,6 +60,7 @@ class STAGE_KENKA : public PuzzleStage {
   void tapLongBoy();
   void tapHead();
   void followTheView();
+  void walkWithTheView();
   static void walkFromStart(const Clip& walker);
   bool rightArrowMayShow() const;
   void requestRightArrow();

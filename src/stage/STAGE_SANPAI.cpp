@@ -5,16 +5,6 @@
 #include "stage/StageRegistry.h"
 #include "tessel/utility/McUtil.h"
 
-namespace {
-
-// The offsets at which the protagonist switches to the tile the view goes to.
-constexpr double kTowardTile1From = -630, kTowardTile1To = -10;
-constexpr double kTowardTile3From = -1270, kTowardTile3To = -650;
-
-bool within(double at, double from, double to) { return at >= from && at <= to; }
-
-}  // namespace
-
 void STAGE_SANPAI::_start() {
   PuzzleStage::_start();
   zoomflg = 0;
@@ -253,17 +243,19 @@ void STAGE_SANPAI::onGame() {
   // The scene shows the button whenever a scroll ends on tile 2, and a popup or a
   // snapshot may hide it: it stands exactly while the close-up is open.
   showStartButton(zoomflg == 1);
+  followTheView();
   if (x == TILE1_X) moveFlg = 1;
   else if (x == TILE2_X) moveFlg = 2;
   else if (x == TILE3_X) moveFlg = 3;
-  followTheView();
   freeFromTheScenes();
 }
 
-// Once per scroll, as soon as the view has left its tile.
+// Once per scroll, as soon as the view has left its tile (or on the first look after a
+// pause that took the whole scroll).
 void STAGE_SANPAI::followTheView() {
-  const bool towardTile1 = within(x, kTowardTile1From, kTowardTile1To);
-  const bool towardTile3 = within(x, kTowardTile3From, kTowardTile3To);
+  const int heading = moveFlg == 0 ? 0 : viewHeadingFrom(moveFlg);
+  const bool towardTile1 = (moveFlg == 1 && heading == 2) || (moveFlg == 2 && heading == 1);
+  const bool towardTile3 = (moveFlg == 2 && heading == 3) || (moveFlg == 3 && heading == 2);
   if (towardTile1 && moveFlg == 1) {
     if (kuzi_clear->visible) hidePart(kuzi_clear, "p");
     hide({kuzi_pipo});

@@ -2,9 +2,11 @@
 // card, no cheering), the arrows kept down under the clear though the friend stands
 // at his "end", the cheering on the middle tile that gives the pompom back and holds
 // the cards off, the bad ending's count that waits while the teacher speaks, the
-// walks only between the middle and the right tile, and the retry without opening.
+// walks only between the middle and the right tile (with a scroll under the menu too),
+// and the retry without opening.
 #include "stage/STAGE_KARIMONO.h"
 
+#include "menu_support.h"
 #include "stage_play_support.h"
 
 namespace {
@@ -16,9 +18,9 @@ class KarimonoWithMailbox : public STAGE_KARIMONO {
 
 constexpr int PONPON = STAGE_KARIMONO::ITEM_PONPON;
 
-class KarimonoTest : public StagePlayTest<KarimonoWithMailbox> {
+class KarimonoTest : public WithMenu<StagePlayTest<KarimonoWithMailbox>> {
  protected:
-  KarimonoTest() : StagePlayTest(33, "KARIMONO", "") {}
+  KarimonoTest() : WithMenu(33, "KARIMONO", "") {}
 
   void SetUp() override {
     StagePlayTest::SetUp();
@@ -157,6 +159,22 @@ TEST_F(KarimonoTest, OnlyTheWayBetweenTheMiddleAndTheRightTileIsWalked) {
   EXPECT_TRUE(in("leftMove").visible);
   EXPECT_FALSE(in("tomodatiWon").visible) << "no win yet";
   EXPECT_TRUE(in("kibasenIdle").visible);
+}
+
+// The whole scroll under the menu: the first look finds the view on the other tile.
+TEST_F(KarimonoTest, TheWalkFollowsAScrollThatRanUnderTheMenu) {
+  play();
+  for (int n = 0; n < 30 && !arrowShown("rightBtn"); ++n) frames(1);
+  ASSERT_TRUE(arrowShown("rightBtn"));
+  scrollUnderTheMenu("rightBtn");
+  frames(1);
+  EXPECT_TRUE(in("rightMove").visible);
+  EXPECT_FALSE(in("pipo_op").visible);
+  for (int n = 0; n < 30 && !arrowShown("leftBtn"); ++n) frames(1);
+  scrollUnderTheMenu("leftBtn");
+  frames(1);
+  EXPECT_FALSE(in("rightMove").visible);
+  EXPECT_TRUE(in("leftMove").visible);
 }
 
 TEST_F(KarimonoTest, ARetryStartsWithoutTheOpening) {

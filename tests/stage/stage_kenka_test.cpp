@@ -1,20 +1,22 @@
 // Stage 34 in the running game: the clear kept when a scroll cuts the hero's noticing
 // short, the right arrow held back while the tall boy and the hero are busy, the helmet
 // walk back and take-off, the crane game played again without the helmet, the tall
-// boy's single tap, and the drops and taps the stage refuses.
+// boy's single tap, the drops and taps the stage refuses, and the walk with a scroll
+// that ran while the menu stood open.
 #include "stage/STAGE_KENKA.h"
 
 #include <gtest/gtest.h>
 
+#include "stage/menu_support.h"
 #include "stage/stage_play_support.h"
 
 namespace {
 
 constexpr int kKenka = 34;
 
-class KenkaTest : public StagePlayTest<STAGE_KENKA> {
+class KenkaTest : public WithMenu<StagePlayTest<STAGE_KENKA>> {
  protected:
-  KenkaTest() : StagePlayTest(kKenka, "KENKA", "") {}
+  KenkaTest() : WithMenu(kKenka, "KENKA", "") {}
   void SetUp() override {
     StagePlayTest::SetUp();
     play();
@@ -152,6 +154,22 @@ TEST_F(KenkaTest, TheCraneGameWithoutTheHelmetGoesAgainAndTheHeadWaitsForTheOneW
   EXPECT_FALSE(in("machine_crane").visible);
   EXPECT_TRUE(in("machine_crane_normal").visible);
   EXPECT_EQ(stage().helFlg, STAGE_KENKA::HELMET_ON) << "the helmet is not seen again";
+}
+
+// A scroll that runs from start to end under the menu: the stage first sees the view
+// on the other tile, and the hero must walk there all the same, and back.
+TEST_F(KenkaTest, TheHeroWalksWithAScrollThatRanUnderTheMenu) {
+  ASSERT_TRUE(arrow("rightBtn").visible);
+  scrollUnderTheMenu("rightBtn");
+  frames(1);
+  EXPECT_TRUE(in("pipo_right").isPlaying()) << "he walks onto tile 2";
+  EXPECT_FALSE(in("pipo_op").visible);
+  untilFrame("pipo_right", in("pipo_right").totalFrames(), 40);
+  for (int n = 0; n < 30 && !arrow("leftBtn").visible; ++n) frames(1);
+  scrollUnderTheMenu("leftBtn");
+  frames(1);
+  EXPECT_TRUE(in("pipo_left").isPlaying()) << "and back onto tile 1";
+  EXPECT_FALSE(in("pipo_right").visible);
 }
 
 TEST_F(KenkaTest, TheTallBoyTakesOneTapOnly) {

@@ -2,7 +2,8 @@
 // and decides nothing over an ending under way, the box that opens only with the view
 // at rest on its tile, the coin that ends the bell and the way out, the water that waits
 // for the sign scene and the washing, the fortune paper on each form of the protagonist,
-// and the scenes that hold the player letting go, also after a pause on their frame.
+// the scenes that hold the player letting go, also after a pause on their frame, and the
+// protagonist following a scroll that ran under the menu.
 #include "stage/STAGE_SANPAI.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "game_scene/game_scene_fixture.h"
 #include "mc/ItemMC.h"
+#include "menu_support.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ class SanpaiWithMailbox : public STAGE_SANPAI {
   }
 };
 
-class SanpaiTest : public gstest::GameSceneTest {
+class SanpaiTest : public WithMenu<gstest::GameSceneTest> {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
@@ -92,6 +94,20 @@ class SanpaiTest : public gstest::GameSceneTest {
 };
 
 }  // namespace
+
+// The whole scroll under the menu: the first look finds the view on the other tile.
+TEST_F(SanpaiTest, TheProtagonistFollowsAScrollThatRanUnderTheMenu) {
+  ASSERT_EQ(stage().x, S::TILE2_X);
+  scrollUnderTheMenu("rightBtn");
+  frames(1);
+  EXPECT_TRUE(clip("woter_pipo").visible) << "he has gone to the water";
+  EXPECT_FALSE(clip("pipo_op").visible);
+  for (int n = 0; n < 30 && !arrow("leftBtn").visible; ++n) frames(1);
+  scrollUnderTheMenu("leftBtn");
+  frames(1);
+  EXPECT_FALSE(clip("woter_pipo").visible);
+  EXPECT_TRUE(clip("pipo_back_right").visible) << "and back";
+}
 
 TEST_F(SanpaiTest, TheStartButtonStandsExactlyWhileTheCloseUpIsOpen) {
   EXPECT_FALSE(startBtn().visible);
