@@ -1,20 +1,21 @@
 // Stage 26 in the running game: the toy UFO at rest after the cut-in, the retry that
 // skips the opening with the drawer answering at once, the three pairs the phone call
 // shows, the UFO's trigger with the close-up closing itself and the take-off 24 frames
-// later, the battery refused on the face or behind a closed cover, and the untouchable
-// pair once tied.
+// later (put off, not lost, by a menu opened in that frame), the battery refused on the
+// face or behind a closed cover, and the untouchable pair once tied.
 #include "stage/STAGE_THIEF.h"
 
 #include <gtest/gtest.h>
 
 #include "game_scene/game_scene_fixture.h"
 #include "mc/ItemMC.h"
+#include "menu_support.h"
 
 namespace {
 
 constexpr int kThief = 26;
 
-class ThiefTest : public gstest::GameSceneTest {
+class ThiefTest : public WithMenu<gstest::GameSceneTest> {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
@@ -146,6 +147,25 @@ TEST_F(ThiefTest, WithTheStickUpTheBatteryStartsTheUfoAndTheCloseUpClosesItself)
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "SE_UFO"), 1);
   frames(30);
   EXPECT_EQ(stage().ufoUpState, STAGE_THIEF::UFO_FLOWN) << "the trigger happens once";
+}
+
+// The menu opens in the frame the close-up was to close itself: the paused stage does
+// nothing under it, and the close-up closes once the stage plays again.
+TEST_F(ThiefTest, TheCloseUpsOwnCloseWaitsForTheMenuToGo) {
+  replay();
+  openCloseUp();
+  stage().reverseFlg = 1;
+  stage().batteryOPFlg = 1;
+  stage().stickState = STAGE_THIEF::STICK_UP;
+  ASSERT_TRUE(dropOn(STAGE_THIEF::ITEM_BATTERY, "batteryAtari"));
+  pressMenuInThisGap();
+  frames(1);  // the trigger
+  ASSERT_EQ(stage().ufoUpState, STAGE_THIEF::UFO_COUNTING);
+  untilMenuStandsOpen();
+  EXPECT_EQ(clip("zoom").currentFrame(), STAGE_THIEF::ZOOM_OPEN_FRAME) << "nothing moves under the menu";
+  closeMenu();
+  frames(1);
+  EXPECT_GE(clip("zoom").currentFrame(), STAGE_THIEF::ZOOM_CLOSING_FRAME) << "it closes itself now";
 }
 
 TEST_F(ThiefTest, OnceTiedTouchingThemDoesNothingAndThePhoneIsTheClear) {
