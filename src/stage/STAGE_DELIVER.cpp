@@ -186,7 +186,8 @@ void STAGE_DELIVER::setCues() {
 
 void STAGE_DELIVER::onOpening() {
   if (isRetry()) {
-    pipoNor.plain->gotoAndStop(pipoNor.plain->totalFrames());
+    // Both versions of him rest where the opening ends: the twin shows once scrap 5 is taken.
+    for (const Clip& c : {pipoNor.plain, pipoNor.kamiNasi}) c->gotoAndStop(c->totalFrames());
     handOver();
   } else if (isAtLast(pipoNor.plain)) {
     handOver();
@@ -204,7 +205,7 @@ void STAGE_DELIVER::handOver() {
 void STAGE_DELIVER::onTap(int button) {
   switch (button) {
     case BTN_BAG:
-      if (tileShown() != 2) break;
+      if (tileShown() != 2 || figureTaken()) break;  // not while he rings at a door
       hideStandingPoses();
       showAndPlay(pick(pipoBagOP));
       playSE("SE_BAG_OP");
@@ -245,8 +246,11 @@ void STAGE_DELIVER::onTap(int button) {
     case BTN_KAMI5:
       if (kami5GetFlg != 0) break;
       zoom_->gotoAndStop(2);
-      hide({bagOpFlg ? pipoBagOP.plain : pipoNor.plain});
-      show({pipoNor.kamiNasi});
+      // During a ring he stands at the door; the end of the ring shows him without it.
+      if (!figureTaken()) {
+        hide({bagOpFlg ? pipoBagOP.plain : pipoNor.plain});
+        show({pipoNor.kamiNasi});
+      }
       getItem(ITEM_KAMI5);
       kami5GetFlg = 1;
       break;
@@ -287,6 +291,7 @@ void STAGE_DELIVER::ring(Flat& flat) {
     beginEnding(thirdRingEnding(kami5GetFlg == 1, flat.number));
   }
   bellOshichuFlg = 1;
+  holdFigure(true);
 }
 
 void STAGE_DELIVER::rattleKnob(Flat& flat) {
@@ -305,6 +310,7 @@ void STAGE_DELIVER::endRing(Flat& flat) {
   setLive(fukuroAtari, true);
   leftBtnOnFlg = 1;
   bellOshichuFlg = 0;
+  holdFigure(false);
 }
 
 void STAGE_DELIVER::setDoorsLive(bool live) {

@@ -128,9 +128,10 @@ void STAGE_IMAGE2::onTap(int button) {
   }
 }
 
-// He sets off when the view has landed on a tile, whatever the step. The walking
-// clips show themselves from their frame 2.
+// He sets off when the view has landed on a tile, whatever the step, until an ending
+// has taken him. The walking clips show themselves from their frame 2.
 void STAGE_IMAGE2::beforeSteps() {
+  if (figureTaken()) return;
   const int tile = tileShown();
   if (tile == 2 && pipoState == GONE_RIGHT) {
     hide({pipoGoR});

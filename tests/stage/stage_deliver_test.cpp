@@ -1,7 +1,8 @@
 // Stage 21 in the running game: the note joined once from the four scraps with the zoom
 // kept open through the join, the third ring turned into BAD2 by the scrap taken
 // between the rings with the door's own delay, the zoom closed by the move to the lift,
-// a bell waiting while a ring runs, and the retry that starts in play.
+// a bell waiting while a ring runs, no second figure of him while he rings, and the
+// retry that starts in play with him resting where the opening ends.
 #include "stage/STAGE_DELIVER.h"
 
 #include "stage_play_support.h"
@@ -96,6 +97,25 @@ TEST_F(DeliverTest, ABellTappedWhileARingRunsIsLostNotKept) {
   EXPECT_TRUE(in("doorBad1_105_1").visible);
 }
 
+// While he rings at a door the ringing clip is the one figure of him: neither the bag
+// nor the whole note starts another beside it. Both are his again after the ring.
+TEST_F(DeliverTest, WhileHeRingsNeitherTheBagNorTheNoteStartsASecondFigure) {
+  play();
+  tapArea("bell104Atari");
+  frames(2);
+  tapArea("bagAtari");
+  frames(2);
+  EXPECT_FALSE(in("pipoBagOP").visible) << "the bag waits";
+  EXPECT_FALSE(drop(1, "pipoAtari")) << "the note goes back to the box";
+  EXPECT_FALSE(in("pipoClear1").visible);
+  untilFrame("doorBad1_104_1", in("doorBad1_104_1").totalFrames());
+  frames(2);
+  tapArea("bagAtari");
+  frames(2);
+  EXPECT_TRUE(in("pipoBagOP").visible) << "after the ring the bag opens";
+  EXPECT_FALSE(in("pipoBad1_104_12").visible);
+}
+
 TEST_F(DeliverTest, TheNoteIsRefusedOnTheLiftsTile) {
   play();
   tapArrow("leftBtn");
@@ -105,7 +125,10 @@ TEST_F(DeliverTest, TheNoteIsRefusedOnTheLiftsTile) {
 TEST_F(DeliverTest, ARetryStartsInPlayWithTheAreasOfAFullOpening) {
   pro().setRetryFlg(1);
   play(5);
-  EXPECT_EQ(in("pipoNor").currentFrame(), in("pipoNor").totalFrames());
+  for (const char* version : {"pipoNor", "pipoNor_kamiNasi"}) {
+    EXPECT_EQ(in(version).currentFrame(), in(version).totalFrames()) << version;
+    EXPECT_FALSE(in(version).isPlaying()) << version;
+  }
   for (const char* live : {"bagAtari", "fukuroAtari", "elevatorBtnAtari", "bell104Atari", "bell105Atari",
                            "knob104Atari", "knob105Atari", "kami0Atari"})
     EXPECT_TRUE(in(live).mouseEnabled) << live;

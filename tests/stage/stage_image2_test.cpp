@@ -1,6 +1,6 @@
 // Stage 28 in the running game: taps wait for the opening's fade and clip, the
-// protagonist sets off only once the view has landed, a walk back after the silhouette
-// was tapped stays hidden, the clear hands the music back, and the retry skips the fade.
+// protagonist sets off only once the view has landed, no walk starts once an ending
+// has begun, the clear hands the music back, and the retry skips the fade.
 #include "stage/STAGE_IMAGE2.h"
 
 #include "stage_play_support.h"
@@ -44,19 +44,41 @@ TEST_F(Image2Test, HeSetsOffOnlyOnceTheViewHasLanded) {
   EXPECT_FALSE(in("pipoOP").visible);
 }
 
-TEST_F(Image2Test, AWalkBackStartedAfterTheSilhouetteWasTappedStaysHidden) {
-  play();
-  tapArrow("rightBtn");
-  ASSERT_TRUE(in("pipoGoR").visible);
-  // Tapped while the view is on its way back; it lands after the tap.
-  stage().x = -900;
-  tapArea("kageAtari");
-  ASSERT_EQ(stage()._step, STAGE_BASE::STEP_CLEAR);
-  stage().x = -640;
-  frames(6);
-  EXPECT_TRUE(in("pipoReturnR").isPlaying()) << "he walks back";
-  EXPECT_FALSE(in("pipoReturnR").visible) << "out of sight while the clear runs";
-  EXPECT_TRUE(in("pipoClear").visible);
+// An ending tapped while the view glides, the view landing after the tap: the walk
+// that the landing would start must not show beside the ending's clip.
+TEST_F(Image2Test, NoWalkStartsOnceAnEndingHasBegun) {
+  struct Case {
+    const char* name;
+    bool firstToTheRight;  // he has walked to the right tile and the view goes back
+    double gliding, landing;
+    const char* tapped;
+    const char* ending;
+    const char* walk;
+  };
+  const Case cases[] = {
+      {"the silhouette, on the way back", true, -900, -640, "kageAtari", "pipoClear", "pipoReturnR"},
+      {"the friend, on the way there", false, -1000, -1280, "tomoAtari", "pipoBad1", "pipoGoR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != cases) {  // a fresh game for every case
+      TearDown();
+      SetUp();
+    }
+    play();
+    if (c.firstToTheRight) {
+      tapArrow("rightBtn");
+      ASSERT_TRUE(in("pipoGoR").visible);
+    }
+    stage().x = c.gliding;
+    tapArea(c.tapped);
+    ASSERT_NE(stage()._step, STAGE_BASE::STEP_GAME) << "the ending has begun";
+    stage().x = c.landing;
+    frames(6);
+    EXPECT_TRUE(in(c.ending).visible);
+    EXPECT_FALSE(in(c.walk).isPlaying()) << "no walk starts";
+    EXPECT_FALSE(in(c.walk).visible);
+  }
 }
 
 TEST_F(Image2Test, TheClearHandsTheMainTrackBackWithTheFlag) {
