@@ -106,7 +106,7 @@ SoundChannelPtr Sound::play(double startMs, int loops, double volume) const {
   SoundSystem& sys = Runtime::current().sound();
   int handle = sys.device().start(name_, music_, startMs, loops, volume);
   if (handle < 0) return nullptr;
-  sys.started_.push({sys.nextSeq_++, name_});
+  sys.started_.push({sys.nextSeq_++, name_, startMs > 0});
   return std::make_shared<SoundChannel>(sys, handle, name_, volume);
 }
 

@@ -139,6 +139,8 @@ class SoundSystem {
   struct Started {
     std::uint64_t seq;  // 1 for the first sound of the run; its position in started() + 1
     std::string name;
+    // Played on from a position (a pause's resume), not started from the beginning.
+    bool resumed = false;
   };
   static constexpr size_t KEPT_STARTS = 4096;
   const RecentWindow<Started>& started() const { return started_; }

@@ -15,6 +15,7 @@
 #include "Tables.h"
 #include "lib/Pro.h"
 #include "lib/SoundRegistry.h"
+#include "mc/GamePopupHost.h"
 #include "mc/ItemMC.h"
 #include "platform/runtime.h"
 #include "platform/stage.h"
@@ -191,19 +192,50 @@ std::optional<platform::ScriptHooks::Answer> GameScriptHooks::check(const std::s
   return std::nullopt;
 }
 
+namespace {
+
+int stageNumberOf(Main& main, const std::string& tag) {
+  int count = main.tables->getStageNum();
+  for (int n = 1; n <= count; ++n)
+    if (main.tables->getStageTag(n) == tag) return n;
+  return 0;
+}
+
+// A returning player's save, written as the game writes it: the tutorial played to
+// its end (which counts as the first clear of stage 1), and a stage that a new save
+// keeps locked opened as the stage list opens it. Flushed at once, so that a run
+// started afterwards on the same data folder finds it.
+std::string writeProgress(Main& main, const std::vector<std::string>& args) {
+  Pro& pro = *main.pro;
+  if (args[0] == "tutorial-done") {
+    if (pro.getTutorialFlg()) {
+      pro.setStageSelectNo(1);
+      pro.tutorialEnd();
+    }
+  } else if (args[0] == "open") {
+    int n = stageNumberOf(main, args[1]);
+    if (n == 0) return "no stage with the tag " + args[1];
+    if (pro.getStageState(n) == Tables::STEP_MIKAIHO) pro.changeStageStat(n, Tables::STEP_KAIHO_TAIKI);
+    if (pro.getStageState(n) == Tables::STEP_KAIHO_TAIKI) pro.changeStageStat(n, Tables::STEP_TAIKI);
+  } else {
+    return "progress takes tutorial-done or open TAG";
+  }
+  pro._loop();
+  return "";
+}
+
+}  // namespace
+
 std::optional<std::string> GameScriptHooks::command(const std::string& verb, const std::vector<std::string>& args) {
-  if (verb != "stage") return std::nullopt;
+  if (verb != "stage" && verb != "progress") return std::nullopt;
   Main* main = Main::getInstance();
   if (!main || !main->tables || !main->pro || !main->sceneController) return std::string("the game is not running");
-  int count = main->tables->getStageNum();
-  for (int n = 1; n <= count; ++n) {
-    if (main->tables->getStageTag(n) == args[0]) {
-      main->pro->setStageSelectNo(n);
-      main->sceneController->toScene(GameScene::sceneClass());
-      return std::string();
-    }
-  }
-  return "no stage with the tag " + args[0];
+  if (verb == "progress") return writeProgress(*main, args);
+  int n = stageNumberOf(*main, args[0]);
+  if (n == 0) return "no stage with the tag " + args[0];
+  main->pro->setStageSelectNo(n);
+  main->sceneController->toScene(GameScene::sceneClass());
+  return std::string();
 }
 
 bool GameScriptHooks::knowsSound(const std::string& name) {
@@ -228,3 +260,140 @@ std::optional<platform::Point> GameScriptHooks::itemSlotPoint(int slot) {
 }
 
 platform::Point GameScriptHooks::dragHitOffset() { return {0, -GameScene::DRAG_LIFT}; }
+
+// ---- pause sweeps ----
+
+namespace {
+
+bool anyPopupShown() {
+  bool shown = false;
+  std::function<void(platform::DisplayObject&)> walk = [&](platform::DisplayObject& object) {
+    if (shown) return;
+    if (!GameScriptHooks::shownPopupName(object).empty()) shown = true;
+    if (auto* container = object.asContainer())
+      for (auto& child : container->children()) walk(*child);
+  };
+  walk(platform::Runtime::current().stage());
+  return shown;
+}
+
+// The middle of a button, when a touch there reaches it (nothing lies over it).
+std::optional<platform::Point> centreOn(const platform::DisplayObject* object) {
+  if (!object || !shownOnStage(*object)) return std::nullopt;
+  platform::Rect b = object->getBounds(nullptr);
+  platform::Point at{b.x + b.width / 2, b.y + b.height / 2};
+  auto target = platform::Runtime::current().pointer().targetAt(at.x, at.y);
+  for (const platform::DisplayObject* o = target.get(); o; o = o->parent())
+    if (o == object) return at;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<platform::Point> GameScriptHooks::pauseOpener(const std::string& kind) {
+  auto scene = runningGameScene();
+  if (!scene || !scene->stage() || scene->cutIn().running() || scene->_step != GameScene::STEP_GAME) return std::nullopt;
+  if (anyPopupShown()) return std::nullopt;
+  // An item on its way opens its popup over this one in the next frame: the play-through
+  // waits for that popup and could not go on.
+  if (scene->stage()->getItemNo > 0 || scene->stage()->GOSEI_ARR) return std::nullopt;
+  if (kind == "menu") {
+    // The header at rest, slid in.
+    platform::MovieClip* strip = scene->header().clip();
+    if (!strip || strip->isPlaying() || strip->currentFrame() <= 1 ||
+        strip->currentFrame() >= GameHeader::SLIDE_OUT_FRAME)
+      return std::nullopt;
+    return centreOn(scene->header().menuButton());
+  }
+  if (kind == "camera") return centreOn(scene->cameraButton());
+  return std::nullopt;
+}
+
+std::optional<platform::Point> GameScriptHooks::pauseCloser(const std::string& kind) {
+  auto scene = runningGameScene();
+  if (!scene) return std::nullopt;
+  // Under an item popup that opened over it, the close is out of reach.
+  if (pauseCovered()) return std::nullopt;
+  if (kind == "menu") {
+    BaseMenuPop* menu = scene->popups().menuPop();
+    if (!menu || menu->getIsStat() != 1 || menu->isPlaying() || menu->currentFrame() != BaseMenuPop::OPEN_END_FRAME)
+      return std::nullopt;
+    return centreOn(menu->findDescendant("_closeBtn").get());
+  }
+  if (kind == "camera") {
+    CameraPop* camera = scene->popups().cameraPop();
+    if (!camera || camera->getIsStat() != 1 || camera->isPlaying()) return std::nullopt;
+    return centreOn(camera->findDescendant("_closeBtn").get());
+  }
+  return std::nullopt;
+}
+
+bool GameScriptHooks::pauseCovered() {
+  auto scene = runningGameScene();
+  ItemGetPop* item = scene ? scene->popups().itemGetPop() : nullptr;
+  return item && !shownPopupName(*item).empty();
+}
+
+bool GameScriptHooks::pauseBuried(const std::string& kind) {
+  auto scene = runningGameScene();
+  if (!scene || !pauseCovered() || !pauseShown(kind)) return false;
+  const platform::DisplayObject* pause = nullptr;
+  if (kind == "menu") pause = scene->popups().menuPop();
+  if (kind == "camera") pause = scene->popups().cameraPop();
+  return scene->getChildIndex(scene->popups().itemGetPop()) < scene->getChildIndex(pause);
+}
+
+bool GameScriptHooks::inPlay() {
+  auto scene = runningGameScene();
+  return scene && scene->stage();
+}
+
+bool GameScriptHooks::pauseShown(const std::string& kind) {
+  auto scene = runningGameScene();
+  if (!scene) return false;
+  platform::DisplayObject* popup = nullptr;
+  if (kind == "menu") popup = scene->popups().menuPop();
+  if (kind == "camera") popup = scene->popups().cameraPop();
+  return popup && !shownPopupName(*popup).empty();
+}
+
+bool GameScriptHooks::pauseEnded(const std::string& kind) {
+  auto scene = runningGameScene();
+  if (!scene || !scene->stage()) return true;  // the visit is over
+  // The result popup, once there, is polled instead of the menu; the play is over.
+  if (scene->popups().resultPop()) return true;
+  if (pauseShown(kind) || pauseCovered()) return false;
+  return !scene->stage()->isPaused();
+}
+
+bool GameScriptHooks::isPausePopup(const platform::DisplayObject& object) {
+  return dynamic_cast<const BaseMenuPop*>(&object) || dynamic_cast<const CameraPop*>(&object);
+}
+
+bool GameScriptHooks::stagePaused() {
+  auto scene = runningGameScene();
+  return scene && scene->stage() && scene->stage()->isPaused();
+}
+
+std::vector<std::string> GameScriptHooks::pauseSounds(const std::string& kind) {
+  // The menu sounds its opening and its close button; the snapshot its shutter and close.
+  if (kind == "menu") return {"SE_BUTTON", "SE_BUTTON"};
+  if (kind == "camera") return {"SE_CAMERA", "SE_BUTTON"};
+  return {};
+}
+
+// The item-get popup sounds its opening for every item it announces.
+bool GameScriptHooks::isAnnouncement(const std::string& sound) { return sound == "SE_ITEM_GET"; }
+
+std::string GameScriptHooks::outcome() {
+  Main* main = Main::getInstance();
+  if (!main || !main->pro || !main->tables) return "";
+  auto scene = runningGameScene();
+  std::string text = "end " + (scene && scene->stage() && !scene->stage()->endTag.empty() ? scene->stage()->endTag : "-");
+  text += "; stickers";
+  for (int s = 1; s <= main->pro->getStickerMAX(); ++s)
+    if (main->pro->getStickerStat(s) == Tables::STICKER_STEP_KAIHO) text += " " + std::to_string(s);
+  text += "; states";
+  for (int n = 1; n <= main->tables->getStageNum(); ++n) text += " " + std::to_string(main->pro->getStageState(n));
+  return text;
+}

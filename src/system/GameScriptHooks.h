@@ -23,6 +23,21 @@ class GameScriptHooks : public platform::ScriptHooks {
   // The game scene hands hitCheck the point 100 px above the finger.
   platform::Point dragHitOffset() override;
 
+  // Pause sweeps: the in-game menu ("menu", from the header's menu button) and the
+  // snapshot popup ("camera", from the camera button).
+  std::optional<platform::Point> pauseOpener(const std::string& kind) override;
+  std::optional<platform::Point> pauseCloser(const std::string& kind) override;
+  bool pauseCovered() override;
+  bool pauseBuried(const std::string& kind) override;
+  bool inPlay() override;
+  bool pauseShown(const std::string& kind) override;
+  bool pauseEnded(const std::string& kind) override;
+  bool stagePaused() override;
+  bool isPausePopup(const platform::DisplayObject& object) override;
+  std::vector<std::string> pauseSounds(const std::string& kind) override;
+  bool isAnnouncement(const std::string& sound) override;
+  std::string outcome() override;
+
   // The class name of a popup that is on screen now (from the start of its opening to
   // the end of its closing); "" for anything else.
   static std::string shownPopupName(platform::DisplayObject& object);

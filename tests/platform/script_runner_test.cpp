@@ -100,6 +100,11 @@ TEST_F(ScriptRunnerTest, ParseErrorsNameTheLine) {
       {"expect frame a.b 1e300", "frame needs a frame number"},
       {"expect visible a b", "expect takes one condition"},
       {"mark\nuntil scene A at 1e300", "at takes a whole number of frames from 1"},
+      {"progress open", "progress takes tutorial-done or open TAG"},
+      {"sweep menu every", "sweep takes KIND every N"},
+      {"sweep menu inputs after x", "sweep takes KIND every N"},
+      {"sweep hint every 10", "no popup \"hint\""},
+      {"outcome now", "outcome takes nothing"},
   };
   for (const auto& c : cases) {
     out.str("");

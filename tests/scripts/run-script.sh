@@ -1,13 +1,41 @@
 #!/usr/bin/env bash
 # Runs one scripted play-through headless in a fresh data folder.
+#   run-script.sh [--returning] PIPO SCRIPT DATA_ROOT
+# --returning: the play-through runs as a player who has come back after the
+# tutorial. A first run on the same data folder writes that save as the game does
+# (the tutorial finished, the script's stage opened when a new save keeps it locked),
+# and the script then runs from a real start-up on it; so the header, the cut-in, the
+# camera and the menu show as they do for every player after stage 1.
 # A script may declare its expected outcome in comment lines:
 #   # expect-exit: N        the exit status (default 0)
 #   # expect-output: TEXT   a text the run must print (stdout or stderr)
+#   # mode: first-run       it plays from a new save only (stage 1 with the tutorial)
 set -uo pipefail
+returning=0
+if [ "${1:-}" = "--returning" ]; then returning=1; shift; fi
 pipo="$1"; script="$2"; data_root="$3"
 name=$(basename "$script" .pipo)
+[ "$returning" = 1 ] && name="$name-returning"
 data="$data_root/$name"
 rm -rf "$data"; mkdir -p "$data"
+
+if [ "$returning" = 1 ]; then
+  if grep -q '^# mode: first-run' "$script"; then
+    echo "run-script: $name plays from a new save only (# mode: first-run)"; exit 1
+  fi
+  tag=$(sed -n 's/^stage  *\([A-Z0-9_]*\).*/\1/p' "$script" | head -1)
+  prelude="$data_root/$name.prelude.pipo"
+  {
+    echo "until scene TitleScene 240"
+    echo "progress tutorial-done"
+    [ -n "$tag" ] && echo "progress open $tag"
+  } > "$prelude"
+  if ! first=$("$pipo" --headless --data-dir "$data" --script "$prelude" 2>&1); then
+    printf '%s\n' "$first" | tail -20
+    echo "run-script: $name: the returning player's save could not be written"
+    exit 1
+  fi
+fi
 
 want_exit=$(sed -n 's/^# expect-exit: *//p' "$script" | head -1)
 want_exit=${want_exit:-0}

@@ -44,6 +44,34 @@ class ScriptHooks {
   virtual std::optional<Point> itemSlotPoint(int /*slot*/) { return std::nullopt; }
   // Where the dragged item's hit point lies relative to the finger.
   virtual Point dragHitOffset() { return {0, 0}; }
+
+  // ---- for pause sweeps: a popup that pauses the stage ("menu", "camera") ----
+  // The point of the button that opens it, when a player could press it now: shown,
+  // at rest, not under another popup, the stage in play. Null otherwise.
+  virtual std::optional<Point> pauseOpener(const std::string& /*kind*/) { return std::nullopt; }
+  // The popup's close button, once the popup stands open and takes the press.
+  virtual std::optional<Point> pauseCloser(const std::string& /*kind*/) { return std::nullopt; }
+  // Another popup stands over it (an item announced in the frame of the press).
+  virtual bool pauseCovered() { return false; }
+  // That other popup opened beneath it instead: out of reach, and holding the frame.
+  virtual bool pauseBuried(const std::string& /*kind*/) { return false; }
+  // The game scene still runs its stage (a visit can end while a press waits).
+  virtual bool inPlay() { return true; }
+  // The popup is on screen (from its opening to the end of its closing).
+  virtual bool pauseShown(const std::string& /*kind*/) { return false; }
+  // The popup has closed and the stage plays again (or the result has taken over).
+  virtual bool pauseEnded(const std::string& /*kind*/) { return true; }
+  virtual bool stagePaused() { return false; }
+  // The object is one of these popups (paths of the play-through look past them).
+  virtual bool isPausePopup(const DisplayObject& /*object*/) { return false; }
+  // The sound effects the popup itself plays, once each, on its opening and its close.
+  virtual std::vector<std::string> pauseSounds(const std::string& /*kind*/) { return {}; }
+  // An effect that another popup plays each time it opens (an item announced while the
+  // stage stands paused): not the stage's, and not a repeat however often it comes.
+  virtual bool isAnnouncement(const std::string& /*sound*/) { return false; }
+  // What a play-through leaves behind, in one line: the end tag, the stickers owned,
+  // every stage's state.
+  virtual std::string outcome() { return ""; }
 };
 
 }  // namespace platform

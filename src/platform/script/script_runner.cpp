@@ -104,7 +104,7 @@ std::vector<std::string> splitWords(const std::string& line, std::string& kept) 
 int conditionArity(const std::string& kind) {
   static const std::map<std::string, int> arity{
       {"scene", 1}, {"visible", 1}, {"hidden", 1}, {"frame", 2},  {"end", 1},   {"save", 2},
-      {"stage-state", 2}, {"sticker", 1}, {"popup", 1}, {"log", -1}, {"sound", 1}};
+      {"stage-state", 2}, {"sticker", 1}, {"popup", 1}, {"log", -1}, {"sound", 1}, {"outcome", 1}};
   auto it = arity.find(kind);
   return it == arity.end() ? -2 : it->second;
 }
@@ -259,6 +259,15 @@ bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines
         return fail("clock takes +MINUTES, above 0 and at most " + std::to_string(static_cast<long>(kMaxClockMinutes)));
     } else if (verb == "stage") {
       if (w.size() != 2) return fail("stage takes a stage tag");
+    } else if (verb == "progress") {
+      bool ok = (w.size() == 2 && w[1] == "tutorial-done") || (w.size() == 3 && w[1] == "open");
+      if (!ok) return fail("progress takes tutorial-done or open TAG");
+    } else if (verb == "sweep") {
+      PauseSweep::Rule rule;
+      std::string why;
+      if (!PauseSweep::parseRule(std::vector<std::string>(w.begin() + 1, w.end()), rule, why)) return fail(why);
+    } else if (verb == "outcome") {
+      if (w.size() != 1) return fail("outcome takes nothing");
     } else if (verb == "shot") {
       if (w.size() != 2) return fail("shot takes a file name");
     } else if (verb == "dump") {
@@ -271,10 +280,21 @@ bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines
   return true;
 }
 
-void ScriptRunner::step(int frames) {
+void ScriptRunner::postPointer(Runtime::InputKind kind, double x, double y) {
+  runtime_.postInput(kind, x, y);
+  if (sweep_) sweep_->fingerAt(x, y);
+}
+
+void ScriptRunner::step(int frames) { wait(frames, frames); }
+
+void ScriptRunner::wait(int frames, int room) {
   for (int i = 0; i < frames; ++i) {
+    if (sweep_ && !redoing_ && !pointerDown_ && sweepFailure_.empty())
+      sweep_->beforeFrame(scriptFrames_, room - i, sweepFailure_);
+    if (sweep_) sweep_->scriptStepping();
     runtime_.step();
     ++framesRun_;
+    if (!redoing_) ++scriptFrames_;
   }
 }
 
@@ -288,9 +308,11 @@ std::shared_ptr<DisplayObject> ScriptRunner::resolvePath(const std::string& path
     missing = path;
     return nullptr;
   }
-  // The first name: a child of the scene, or else found depth first below it.
+  // The first name: a child of the scene, or else found depth first below it (past a
+  // sweep's own popups, whose buttons share names with the play's).
   DisplayObjectPtr at = root->getChildByName(parts[0]);
-  if (!at) at = root->findDescendant(parts[0]);
+  if (!at && !sweep_) at = root->findDescendant(parts[0]);
+  if (!at && sweep_) at = findOutsidePausePopups(*root, parts[0]);
   if (!at) {
     missing = parts[0];
     return nullptr;
@@ -305,6 +327,16 @@ std::shared_ptr<DisplayObject> ScriptRunner::resolvePath(const std::string& path
     at = next;
   }
   return at;
+}
+
+DisplayObjectPtr ScriptRunner::findOutsidePausePopups(const DisplayObjectContainer& in, const std::string& name) const {
+  for (auto& child : in.children()) {
+    if (hooks_.isPausePopup(*child)) continue;
+    if (child->name == name) return child;
+    if (auto* c = child->asContainer())
+      if (auto hit = findOutsidePausePopups(*c, name)) return hit;
+  }
+  return nullptr;
 }
 
 ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& cond) {
@@ -389,6 +421,8 @@ ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& 
       return e;
     }
     for (auto& s : started) {
+      if (s.resumed) continue;  // played on after a pause, not started
+      if (sweep_ && sweep_->ownSounds().count(s.seq)) continue;  // the sweep's popup, not the play
       if (s.seq > soundCursor_ && s.name == args[0]) {
         e.holds = true;
         e.soundMatch = s.seq;
@@ -397,6 +431,13 @@ ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& 
     }
     e.seen = started.empty() || started.back().seq <= soundCursor_ ? "no sound since the last match"
                                                                     : "last sound: " + started.back().name;
+    return e;
+  }
+  if (kind == "outcome") {
+    std::string now = hooks_.outcome();
+    e.checked = !now.empty();
+    e.holds = e.checked && now == args[0];
+    e.seen = now.empty() ? "the game cannot tell the outcome" : now;
     return e;
   }
   auto answer = hooks_.check(kind, args);
@@ -452,10 +493,29 @@ void ScriptRunner::dumpTree(const DisplayObject& obj, int depth) {
 // "until CONDITION at N": the condition must not hold on any frame from this line's
 // start to the N-th frame after the mark, and must hold on that frame; the line must
 // start before it, so the frame before is always looked at.
+bool ScriptRunner::untilWithin(const std::vector<std::string>& cond, long max, std::string& failure) {
+  for (long i = 0; i <= max && sweepFailure_.empty(); ++i) {
+    Evaluation e = evaluate(cond);
+    if (e.holds) {
+      commit(e);
+      return true;
+    }
+    if (i == max) {
+      failure = "did not hold within " + std::to_string(max) + " frames; seen instead: " + e.seen;
+      return false;
+    }
+    wait(1, static_cast<int>(max - i));
+  }
+  return true;
+}
+
 bool ScriptRunner::untilAt(const ScriptLine& line, std::string& failure) {
   const auto& w = line.words;
   std::vector<std::string> cond(w.begin() + 1, w.end() - 2);
   const long wanted = std::strtol(w.back().c_str(), nullptr, 10);
+  // A sweep's pauses hold the stage and so put the moment off: the straight run checks
+  // its frame, a sweep only that it comes.
+  if (sweep_) return untilWithin(cond, wanted + kDefaultUntilFrames, failure);
   if (!mark_) {
     failure = "no mark to count from";
     return false;
@@ -514,19 +574,7 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
     long max = 0;
     std::string why;
     untilParts(w, cond, max, why);
-    for (long i = 0; i <= max; ++i) {
-      Evaluation e = evaluate(cond);
-      if (e.holds) {
-        commit(e);
-        return true;
-      }
-      if (i == max) {
-        failure = "did not hold within " + std::to_string(max) + " frames; seen instead: " + e.seen;
-        return false;
-      }
-      step();
-    }
-    return true;
+    return untilWithin(cond, max, failure);
   }
   if (verb == "tap" || verb == "same-gap") {
     // same-gap: press and release go out together, with no frame between or after them.
@@ -543,29 +591,36 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
       y = c->y;
     }
     if (!pointOnScreen(x, y, failure)) return false;
-    runtime_.postInput(IK::Press, x, y);
-    if (!sameGap) step();
-    runtime_.postInput(IK::Release, x, y);
+    postPointer(IK::Press, x, y);
+    if (!sameGap) {
+      pointerDown_ = true;
+      step();
+    }
+    postPointer(IK::Release, x, y);
+    pointerDown_ = false;
     return true;
   }
   if (verb == "press" || verb == "move" || verb == "release") {
     double x = num(1), y = num(2);
     if (verb != "move" && !pointOnScreen(x, y, failure)) return false;
-    runtime_.postInput(verb == "press" ? IK::Press : verb == "move" ? IK::Move : IK::Release, x, y);
+    postPointer(verb == "press" ? IK::Press : verb == "move" ? IK::Move : IK::Release, x, y);
+    if (verb != "move") pointerDown_ = verb == "press";
     return true;
   }
   if (verb == "drag") {
     double x1 = num(1), y1 = num(2), x2 = num(3), y2 = num(4);
     int frames = w.size() == 6 ? static_cast<int>(num(5)) : 6;
     if (!pointOnScreen(x1, y1, failure) || !pointOnScreen(x2, y2, failure)) return false;
-    runtime_.postInput(IK::Press, x1, y1);
+    postPointer(IK::Press, x1, y1);
+    pointerDown_ = true;
     step();
     for (int i = 1; i <= frames; ++i) {
       double t = static_cast<double>(i) / frames;
-      runtime_.postInput(IK::Move, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+      postPointer(IK::Move, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
       step();
     }
-    runtime_.postInput(IK::Release, x2, y2);
+    postPointer(IK::Release, x2, y2);
+    pointerDown_ = false;
     return true;
   }
   if (verb == "drag-item") {
@@ -592,20 +647,25 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
       return Point{goal.x - offset.x, goal.y - offset.y};
     };
     if (!pointOnScreen(from->x, from->y, failure)) return false;
-    runtime_.postInput(IK::Press, from->x, from->y);
+    postPointer(IK::Press, from->x, from->y);
+    pointerDown_ = true;
     step();
     for (int i = 1; i <= frames; ++i) {
       auto to = fingerTarget();
-      if (!to) return false;
+      if (!to) {
+        pointerDown_ = false;
+        return false;
+      }
       double t = static_cast<double>(i) / frames;
-      runtime_.postInput(IK::Move, from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t);
+      postPointer(IK::Move, from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t);
       step();
     }
+    pointerDown_ = false;
     auto to = fingerTarget();
     if (!to) return false;
     if (!pointOnScreen(to->x, to->y, failure)) return false;
-    runtime_.postInput(IK::Move, to->x, to->y);
-    runtime_.postInput(IK::Release, to->x, to->y);
+    postPointer(IK::Move, to->x, to->y);
+    postPointer(IK::Release, to->x, to->y);
     return true;
   }
   if (verb == "key") {
@@ -632,6 +692,23 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
   }
   if (verb == "clock") {
     runtime_.clock().moveWallClock(std::strtod(w[1].c_str() + 1, nullptr) * 60000.0);
+    return true;
+  }
+  if (verb == "sweep") {
+    PauseSweep::Rule rule;
+    std::string why;
+    PauseSweep::parseRule(std::vector<std::string>(w.begin() + 1, w.end()), rule, why);
+    if (!sweep_) sweep_ = std::make_unique<PauseSweep>(runtime_, hooks_, out_);
+    sweep_->add(rule);
+    return true;
+  }
+  if (verb == "outcome") {
+    std::string now = hooks_.outcome();
+    if (now.empty()) {
+      failure = "the game cannot tell the outcome";
+      return false;
+    }
+    out_ << "outcome: " << now << "\n";
     return true;
   }
   if (verb == "shot") {
@@ -668,13 +745,66 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
   return true;
 }
 
+bool ScriptRunner::sweepInput(const ScriptLine& line, std::string& failure) {
+  bool redo = false;
+  const std::string what = "line " + std::to_string(line.number) + " (" + line.text + ")";
+  if (!sweep_->afterInput(scriptFrames_, what, redo, failure)) {
+    failure = "pause sweep: " + failure;
+    return false;
+  }
+  if (!redo) return true;
+  // A drop the paused stage took after all has used the item up: nothing to make again.
+  if (line.words[0] == "drag-item" && !hooks_.itemSlotPoint(std::atoi(line.words[1].c_str()))) return true;
+  // The input reached a paused stage: the player makes it again once the popup has gone,
+  // as quickly as it can be made (so the play moves on no further than it must): a tap
+  // within the gap, a drag over one frame.
+  if (line.words[0] == "tap") {
+    double x = 0, y = 0;
+    if (line.words.size() == 3) {
+      x = std::strtod(line.words[1].c_str(), nullptr);
+      y = std::strtod(line.words[2].c_str(), nullptr);
+    } else if (auto c = centreOf(line.words[1], failure)) {
+      x = c->x;
+      y = c->y;
+    } else {
+      return false;
+    }
+    if (!pointOnScreen(x, y, failure)) return false;
+    postPointer(Runtime::InputKind::Press, x, y);
+    postPointer(Runtime::InputKind::Release, x, y);
+    return true;
+  }
+  ScriptLine again = line;
+  if (line.words[0] == "drag-item") {
+    bool xy = again.words.size() >= 4 && isCoordinate(again.words[2]) && isCoordinate(again.words[3]);
+    again.words.resize(xy ? 4 : 3);
+    again.words.push_back("1");
+  }
+  redoing_ = true;
+  bool ok = runLine(again, failure);
+  redoing_ = false;
+  return ok;
+}
+
 int ScriptRunner::run(const std::vector<ScriptLine>& lines) {
+  auto failed = [&](const ScriptLine& line, const std::string& failure) {
+    out_ << "script line " << line.number << ": " << line.text << "\n  " << failure << "\n";
+    return 1;
+  };
   for (const auto& line : lines) {
     std::string failure;
-    if (!runLine(line, failure)) {
-      out_ << "script line " << line.number << ": " << line.text << "\n  " << failure << "\n";
-      return 1;
-    }
+    const std::string& verb = line.words[0];
+    const bool input = verb == "tap" || verb == "drag" || verb == "drag-item" || verb == "press";
+    if (sweep_ && sweepFailure_.empty()) sweep_->beforeLine(input, sweepFailure_);
+    bool ok = sweepFailure_.empty() && runLine(line, failure);
+    if (ok && sweep_ && sweepFailure_.empty() && (verb == "tap" || verb == "drag" || verb == "drag-item"))
+      ok = sweepInput(line, failure);
+    if (!sweepFailure_.empty()) return failed(line, "pause sweep: " + sweepFailure_);
+    if (!ok) return failed(line, failure);
+  }
+  if (sweep_) {
+    std::string failure;
+    if (!sweep_->finish(failure)) return failed(lines.back(), "pause sweep: " + failure);
   }
   return 0;
 }

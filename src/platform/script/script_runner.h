@@ -6,7 +6,9 @@
 //   tap X Y | tap PATH | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 [FRAMES]
 //   same-gap tap X Y | same-gap tap PATH
 //   drag-item SLOT PATH|X Y [FRAMES] | key back | suspend | resume | clock +MINUTES
-//   stage TAG | shot FILE.png | dump [PATH] | key backspace|escape | type TEXT
+//   stage TAG | progress tutorial-done | progress open TAG | shot FILE.png | dump [PATH]
+//   key backspace|escape | type TEXT
+//   sweep KIND every N [from K] | sweep KIND inputs [after D] | outcome
 //
 // type enters TEXT ("quoted" when it holds blanks) into the input field that has the
 // focus, as the keyboard would; it fails when no field has it (tap one first).
@@ -25,8 +27,12 @@
 //
 // Conditions: scene NAME, visible PATH, hidden PATH, frame PATH N, end TAG,
 // save KEY VALUE, stage-state N S, sticker N, popup NAME, log TEXT, sound NAME,
-// not CONDITION. Exit status: 0 all held, 1 an expectation failed, 2 the script does
-// not parse.
+// outcome TEXT, not CONDITION.
+//
+// `sweep` makes the rest of the run a pause sweep (pause_sweep.h); `outcome` prints
+// what the play-through leaves behind, in the form `outcome TEXT` checks.
+//
+// Exit status: 0 all held, 1 an expectation failed, 2 the script does not parse.
 //
 // Numbers are checked when the script is read: counts and maxima of frames are whole
 // numbers from 1 to 1000000, drag frames 1 to 2400, slots 1 to 99, clip frames 1 to
@@ -38,17 +44,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/runtime.h"
+#include "platform/script/pause_sweep.h"
 #include "platform/script/script_hooks.h"
 #include "platform/trace.h"
 
 namespace platform {
-
-class Runtime;
 
 struct ScriptLine {
   int number = 0;
@@ -87,10 +94,18 @@ class ScriptRunner {
  private:
   bool runLine(const ScriptLine& line, std::string& failure);
   bool untilAt(const ScriptLine& line, std::string& failure);
+  bool untilWithin(const std::vector<std::string>& condition, long max, std::string& failure);
+  // Steps frames of a wait that has `room` frames left at most (a sweep puts its
+  // presses where the wait still has room for them to act).
+  void wait(int frames, int room);
+  void postPointer(Runtime::InputKind kind, double x, double y);
+  // A tap or drop of the script, with the pauses a sweep makes in its gap.
+  bool sweepInput(const ScriptLine& line, std::string& failure);
   void commit(const Evaluation& e);
   bool pointOnScreen(double x, double y, std::string& failure) const;
   std::optional<Point> centreOf(const std::string& path, std::string& failure) const;
   void dumpTree(const DisplayObject& obj, int depth);
+  DisplayObjectPtr findOutsidePausePopups(const DisplayObjectContainer& in, const std::string& name) const;
 
   Runtime& runtime_;
   ScriptHooks& hooks_;
@@ -101,6 +116,14 @@ class ScriptRunner {
   std::uint64_t soundCursor_ = 0;
   long framesRun_ = 0;              // every frame the script has stepped
   std::optional<long> mark_;        // framesRun_ at the last mark
+  std::unique_ptr<PauseSweep> sweep_;
+  // Frames the script itself has stepped (a sweep's own frames are not counted).
+  long scriptFrames_ = 0;
+  // The sweep makes an input again: its frames are the sweep's.
+  bool redoing_ = false;
+  // A finger is down (no pause can be pressed meanwhile).
+  bool pointerDown_ = false;
+  std::string sweepFailure_;
 };
 
 }  // namespace platform

@@ -1,0 +1,285 @@
+#include "platform/script/pause_sweep.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/runtime.h"
+#include "platform/script/script_hooks.h"
+
+namespace platform {
+
+namespace {
+
+// How long a pause may take at most, in frames: the press to the pause, the opening,
+// the close to the stage playing again. A pause beyond these is a popup that hangs.
+constexpr int PRESS_TO_PAUSE = 4;
+constexpr int OPENING = 40;
+constexpr int CLOSING = 60;
+// Frames the popup is left standing open before its close is tapped.
+constexpr int HELD_OPEN = 6;
+// Script frames a popup that opened over a pause may take before it has gone.
+constexpr int HANDED_OVER = 400;
+
+bool readCount(const std::string& text, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || v < 0) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool isEffect(const std::string& name) { return name.rfind("SE_", 0) == 0; }
+
+}  // namespace
+
+bool PauseSweep::parseRule(const std::vector<std::string>& w, Rule& rule, std::string& error) {
+  error = "sweep takes KIND every N [from K] or KIND inputs [after D]";
+  if (w.size() < 2) return false;
+  rule = Rule{};
+  rule.kind = w[0];
+  if (rule.kind != "menu" && rule.kind != "camera") {
+    error = "sweep: no popup \"" + rule.kind + "\" (menu or camera)";
+    return false;
+  }
+  if (w[1] == "every") {
+    if (w.size() != 3 && w.size() != 5) return false;
+    if (!readCount(w[2], rule.every) || rule.every == 0) return false;
+    if (w.size() == 5 && (w[3] != "from" || !readCount(w[4], rule.from))) return false;
+    return true;
+  }
+  if (w[1] == "inputs") {
+    rule.inputs = true;
+    if (w.size() != 2 && w.size() != 4) return false;
+    if (w.size() == 4 && (w[2] != "after" || !readCount(w[3], rule.after))) return false;
+    return true;
+  }
+  return false;
+}
+
+PauseSweep::PauseSweep(Runtime& runtime, ScriptHooks& hooks, std::ostream& out)
+    : runtime_(runtime), hooks_(hooks), out_(out) {}
+
+bool PauseSweep::beforeFrame(long scriptFrame, int room, std::string& failure) {
+  if (!lookAtOpenPause(true, false, failure)) return false;
+  const std::string at = "before script frame " + std::to_string(scriptFrame);
+  for (const Rule& r : rules_) {
+    if (r.every > 0 && scriptFrame >= r.from && (scriptFrame - r.from) % r.every == 0) deferred_.emplace_back(r.kind, at);
+  }
+  std::vector<std::pair<std::string, std::string>> due;
+  while (!booked_.empty() && booked_.begin()->first <= scriptFrame) {
+    due.emplace_back(booked_.begin()->second.first, at + ", after " + booked_.begin()->second.second);
+    booked_.erase(booked_.begin());
+  }
+  // A press needs this frame and the next to act; the regular pauses wait for a wait
+  // with that much room.
+  if (room >= 2) {
+    due.insert(due.end(), deferred_.begin(), deferred_.end());
+    deferred_.clear();
+  }
+  // A press now would share the gap of the script's own tap and take its place (the
+  // later press wins); the pause comes a frame later instead.
+  if (inputInGap_ || open_) {
+    inputInGap_ = false;
+    deferred_.insert(deferred_.begin(), due.begin(), due.end());
+    return true;
+  }
+  for (size_t i = 0; i < due.size(); ++i) {
+    if (open_) {  // one pause at a time: the rest wait for it to end
+      deferred_.insert(deferred_.end(), due.begin() + static_cast<long>(i), due.end());
+      break;
+    }
+    bool made = false;
+    if (!pause(due[i].first, due[i].second, false, made, failure)) return false;
+  }
+  // Put off more than once, a regular pause is made once.
+  std::vector<std::pair<std::string, std::string>> once;
+  for (auto& d : deferred_) {
+    bool seen = false;
+    for (auto& o : once) seen = seen || o.first == d.first;
+    if (!seen) once.push_back(d);
+  }
+  deferred_ = std::move(once);
+  return true;
+}
+
+bool PauseSweep::afterInput(long scriptFrame, const std::string& what, bool& redo, std::string& failure) {
+  redo = false;
+  for (const Rule& r : rules_) {
+    if (!r.inputs) continue;
+    if (r.after > 0) {
+      booked_.emplace(scriptFrame + r.after, std::make_pair(r.kind, what));
+      continue;
+    }
+    if (open_) continue;  // a pause stands open, handed over to the play-through
+    bool made = false;
+    if (!pause(r.kind, "in the gap of " + what, true, made, failure)) return false;
+    // A stage input taken by the paused stage opened the popup over it: nothing to redo.
+    redo = redo || (made && !open_);
+  }
+  inputInGap_ = true;
+  return true;
+}
+
+bool PauseSweep::finish(std::string& failure) {
+  out_ << "sweep: " << made_ << " pauses made, " << skipped_ << " moments without a way to pause\n";
+  if (!open_ || hooks_.pauseEnded(open_->kind)) return true;
+  return fail("the run ended with the popup still open", failure);
+}
+
+void PauseSweep::tapAt(double x, double y) {
+  runtime_.postInput(Runtime::InputKind::Press, x, y);
+  runtime_.postInput(Runtime::InputKind::Release, x, y);
+  if (hasFinger_) runtime_.postInput(Runtime::InputKind::Move, finger_.first, finger_.second);
+}
+
+std::uint64_t PauseSweep::lastSoundSeq() const {
+  const auto& started = runtime_.sound().started();
+  return started.empty() ? 0 : started.back().seq;
+}
+
+bool PauseSweep::pause(const std::string& kind, const std::string& why, bool inGap, bool& made,
+                       std::string& failure) {
+  made = false;
+  auto opener = hooks_.pauseOpener(kind);
+  if (!opener) {
+    ++skipped_;
+    return true;
+  }
+  made = true;
+  ++made_;
+  open_ = Open{kind, kind + " " + why};
+  out_ << "sweep: " << open_->where << "\n";
+  // The press and its release in one gap, after whatever the script posted in it.
+  tapAt(opener->x, opener->y);
+  open_->waiting = true;
+  // Until the press acts the game plays on: those are the script's frames, unless the
+  // script's own input waits in this gap and is made again after the pause.
+  return inGap ? awaitPause(failure) : true;
+}
+
+bool PauseSweep::awaitPause(std::string& failure) {
+  for (int n = 0; n < PRESS_TO_PAUSE && !hooks_.stagePaused() && hooks_.inPlay(); ++n) stepWatched();
+  if (!hooks_.inPlay()) {
+    open_.reset();
+    return true;
+  }
+  if (!hooks_.stagePaused()) return fail("the press did not pause the stage", failure);
+  open_->waiting = false;
+  return carryOn(failure);
+}
+
+void PauseSweep::stepWatched() {
+  std::uint64_t before = lastSoundSeq();
+  runtime_.step();
+  watchFrame(before);
+}
+
+void PauseSweep::watchFrame(std::uint64_t soundsBefore) {
+  // Only frames that end with the stage paused count for the sound check: the frame of
+  // the resume runs the stage again.
+  if (open_ && hooks_.stagePaused()) open_->pausedFrames.emplace_back(soundsBefore, lastSoundSeq());
+}
+
+bool PauseSweep::fail(const std::string& what, std::string& failure) {
+  failure = open_->where + ": " + what;
+  if (auto shown = hooks_.check("popup", {""})) failure += " (" + shown->seen + ")";
+  open_.reset();
+  return false;
+}
+
+// Open, held open a moment, closed, until the stage plays again. A popup that opens
+// over it (an item announced in the frame of the press) belongs to the play-through:
+// the script closes it, and this one is closed after it, as the player has to.
+bool PauseSweep::carryOn(std::string& failure) {
+  Open& o = *open_;
+  for (int n = 0; n < OPENING + CLOSING; ++n) {
+    if (!hooks_.stagePaused() && hooks_.pauseShown(o.kind))
+      return fail("the stage plays on while the popup stands open", failure);
+    if (o.closing) {
+      if (hooks_.pauseEnded(o.kind)) return finishPause(failure);
+    } else if (hooks_.pauseBuried(o.kind)) {
+      return fail("an item popup opened beneath it: its close is out of reach, and this popup is not polled "
+                  "while that one stands open",
+                  failure);
+    } else if (hooks_.pauseCovered()) {
+      o.handedOver = true;
+      return true;
+    } else if (auto closer = hooks_.pauseCloser(o.kind); closer && ++o.heldOpen > HELD_OPEN) {
+      tapAt(closer->x, closer->y);
+      o.closing = true;
+    }
+    stepWatched();
+  }
+  return fail(o.closing ? "the popup did not close and let the stage play on" : "the popup did not open and take its close",
+              failure);
+}
+
+bool PauseSweep::finishPause(std::string& failure) {
+  // Every effect started in a paused frame, less the popup's own; by name, the paused
+  // frames (counted from 1) it started in.
+  std::map<std::string, std::vector<size_t>> starts;
+  std::vector<std::string> own = hooks_.pauseSounds(open_->kind);
+  for (const auto& s : runtime_.sound().started()) {
+    size_t frame = 0;
+    for (size_t i = 0; i < open_->pausedFrames.size() && frame == 0; ++i)
+      if (s.seq > open_->pausedFrames[i].first && s.seq <= open_->pausedFrames[i].second) frame = i + 1;
+    if (frame == 0 || s.resumed || !isEffect(s.name) || hooks_.isAnnouncement(s.name)) continue;
+    auto mine = std::find(own.begin(), own.end(), s.name);
+    if (mine != own.end()) {
+      own.erase(mine);
+      ownSounds_.insert(s.seq);
+      continue;
+    }
+    starts[s.name].push_back(frame);
+  }
+  for (auto& [name, frames] : starts) {
+    if (frames.size() <= 1) continue;
+    std::string at;
+    for (size_t f : frames) at += (at.empty() ? "" : ", ") + std::to_string(f);
+    return fail(name + " started " + std::to_string(frames.size()) + " times while the stage stood paused (in its paused frames " +
+                    at + ")",
+                failure);
+  }
+  open_.reset();
+  return true;
+}
+
+// A pause handed over to the play-through: looked at before each of the script's
+// frames, and closed as soon as the popup over it has gone.
+bool PauseSweep::lookAtOpenPause(bool frame, bool inputNext, std::string& failure) {
+  if (!open_) return true;
+  if (open_->waiting) {
+    if (!hooks_.inPlay()) {  // the visit ended before the press could act
+      open_.reset();
+      return true;
+    }
+    if (hooks_.stagePaused()) {
+      // The press acted in the script's last frame: the first paused one.
+      open_->pausedFrames.emplace_back(soundsBeforeScriptFrame_, lastSoundSeq());
+      open_->waiting = false;
+      return carryOn(failure);
+    }
+    // The script's next input would land between the press and the pause.
+    if (inputNext) return awaitPause(failure);
+    if (frame && ++open_->scriptFrames > PRESS_TO_PAUSE) return fail("the press did not pause the stage", failure);
+    return true;
+  }
+  // The frames the play-through takes meanwhile are its own: the popup over this one
+  // plays its own sounds, and the script's taps on it theirs.
+  if (frame) {
+    if (++open_->scriptFrames > HANDED_OVER)
+      return fail("the popup over it never went, or this one never closed", failure);
+  }
+  if (!hooks_.stagePaused() && hooks_.pauseShown(open_->kind))
+    return fail("the stage plays on while the popup stands open", failure);
+  if (hooks_.pauseBuried(open_->kind))
+    return fail("an item popup opened beneath it: its close is out of reach, and this popup is not polled "
+                "while that one stands open",
+                failure);
+  if (hooks_.pauseCovered() || inputInGap_) return true;
+  return carryOn(failure);
+}
+
+bool PauseSweep::beforeLine(bool input, std::string& failure) { return lookAtOpenPause(false, input, failure); }
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The pause sweep over play-throughs: each script is played once straight, as a
+# returning player, and then again once for every sweep given, with the in-game menu
+# or the snapshot popup opened and closed at the sweep's moments (see
+# src/platform/script/pause_sweep.h). Every run with pauses must pass the script and
+# leave the same outcome as the straight run: the end tag, the stickers, every stage's
+# state.
+#   pause-sweep.sh PIPO DATA_ROOT SWEEP... -- SCRIPT...
+# A SWEEP is the words of a sweep line: "menu inputs", "camera every 24 from 6".
+# A script marked "# mode: first-run" is played from a new save instead. A script
+# marked "# pause-sweep: timed" has taps timed to the frame against clips that run on
+# their own (a round of the chef, a cave run): a tap made again after a pause in its
+# gap comes too late for them, so the sweeps in the gap of its inputs are left out.
+#
+# pause-sweep-known.txt lists the runs known to fail for a fault that another branch
+# mends, one a line: SCRIPT | SWEEP | why. Such a run is reported as known; one that
+# passes is reported as such, so that its line can go.
+set -uo pipefail
+pipo="$1"; data_root="$2"; shift 2
+sweeps=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do sweeps+=("$1"); shift; done
+shift
+[ ${#sweeps[@]} -gt 0 ] && [ $# -gt 0 ] || { echo "pause-sweep: no sweeps or no scripts"; exit 2; }
+
+known_list="$(dirname "$0")/pause-sweep-known.txt"
+known_reason() {  # script, sweep: the reason when the run is listed
+  [ -f "$known_list" ] || return 1
+  awk -F' [|] ' -v s="$1" -v w="$2" '$1 == s && $2 == w { print $3; found = 1 } END { exit !found }' "$known_list"
+}
+
+failed=0
+runs=0
+start=$SECONDS
+for script in "$@"; do
+  name=$(basename "$script" .pipo)
+  base="$data_root/$name/save"
+  rm -rf "$data_root/$name"; mkdir -p "$base"
+  if ! grep -q '^# mode: first-run' "$script"; then
+    tag=$(sed -n 's/^stage  *\([A-Z0-9_]*\).*/\1/p' "$script" | head -1)
+    printf 'until scene TitleScene 240\nprogress tutorial-done\nprogress open %s\n' "$tag" > "$data_root/$name/prelude.pipo"
+    if ! "$pipo" --headless --data-dir "$base" --script "$data_root/$name/prelude.pipo" > "$data_root/$name/prelude.log" 2>&1; then
+      tail -20 "$data_root/$name/prelude.log"; echo "pause-sweep: $name: no returning player's save"; exit 1
+    fi
+  fi
+
+  # The straight run, and what it leaves behind.
+  mkdir -p "$data_root/$name/straight"; cp -r "$base/." "$data_root/$name/straight/"
+  { cat "$script"; echo; echo "outcome"; } > "$data_root/$name/straight.pipo"
+  if ! out=$("$pipo" --headless --data-dir "$data_root/$name/straight" --script "$data_root/$name/straight.pipo" 2>&1); then
+    printf '%s\n' "$out" | tail -20; echo "pause-sweep: $name fails without pauses"; exit 1
+  fi
+  outcome=$(printf '%s\n' "$out" | sed -n 's/^outcome: //p' | tail -1)
+  [ -n "$outcome" ] || { echo "pause-sweep: $name: the straight run told no outcome"; exit 1; }
+
+  timed=0; grep -q '^# pause-sweep: timed' "$script" && timed=1
+  n=0; paused=0; passed=0; failed_before=$failed
+  for sweep in "${sweeps[@]}"; do
+    n=$((n + 1))
+    if [ "$timed" = 1 ] && printf '%s' "$sweep" | grep -qE '^[a-z]+ inputs$'; then
+      echo "skip  $name [sweep $sweep] (its taps are timed to the frame)"; continue
+    fi
+    runs=$((runs + 1))
+    run="$data_root/$name/sweep$n"
+    mkdir -p "$run"; cp -r "$base/." "$run/"
+    { echo "sweep $sweep"; cat "$script"; echo; echo "expect outcome \"$outcome\""; } > "$run.pipo"
+    out=$("$pipo" --headless --data-dir "$run" --script "$run.pipo" 2>&1)
+    status=$?
+    summary=$(printf '%s\n' "$out" | sed -n 's/^sweep: \([0-9]* pauses made.*\)/\1/p' | tail -1)
+    made=$(printf '%s' "$summary" | sed -n 's/^\([0-9]*\) pauses.*/\1/p')
+    paused=$((paused + ${made:-0}))
+    if [ "$status" = 0 ] && [ -n "$summary" ]; then
+      rm -rf "$run"  # a passed run's data folder is of no more use
+      passed=$((passed + 1))
+      if reason=$(known_reason "$name" "$sweep"); then
+        echo "ok    $name [sweep $sweep] $summary (listed as known to fail: drop its line)"
+      else
+        echo "ok    $name [sweep $sweep] $summary"
+      fi
+    elif reason=$(known_reason "$name" "$sweep"); then
+      echo "known $name [sweep $sweep]: $reason"
+      printf '%s\n' "$out" | grep -E '^(script line|  )' | tail -2 | sed 's/^/      /'
+    else
+      failed=$((failed + 1))
+      echo "FAIL  $name [sweep $sweep]"
+      printf '%s\n' "$out" | grep -E '^(sweep: |script line|  )' | tail -12 | sed 's/^/      /'
+    fi
+  done
+  # Runs that passed without a single pause between them checked nothing.
+  if [ "$passed" -gt 0 ] && [ "$paused" = 0 ]; then
+    failed=$((failed + 1))
+    echo "FAIL  $name: no run could make a pause"
+  fi
+  [ "$failed" = "$failed_before" ] && rm -rf "$data_root/$name"
+done
+echo "pause-sweep: $runs runs with pauses, $failed failed, $((SECONDS - start)) s"
+[ "$failed" = 0 ]
