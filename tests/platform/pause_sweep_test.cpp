@@ -29,9 +29,9 @@ class Game : public platform::ScriptHooks {
   };
 
   explicit Game(platform::Stage& stage) {
-    menu = box("menu", 0, 0);
-    close = box("close", 200, 0);
-    area = box("doorAtari", 300, 400);
+    menu = touchBox("menu", 0, 0);
+    close = touchBox("close", 200, 0);
+    area = touchBox("doorAtari", 300, 400);
     for (auto& b : {menu, close, area}) stage.addChild(b);
     close->visible = false;
     menu->addEventListener(platform::MouseEvent::CLICK, [this](platform::Event&) {
@@ -61,16 +61,6 @@ class Game : public platform::ScriptHooks {
   int taps = 0;          // taps the stage took
 
  private:
-  static std::shared_ptr<platform::Sprite> box(const std::string& name, double x, double y) {
-    auto s = std::make_shared<platform::Sprite>();
-    s->name = name;
-    s->x = x;
-    s->y = y;
-    s->graphics.beginFill(0, 0);
-    s->graphics.drawRect(0, 0, 100, 100);
-    return s;
-  }
-
   void frame() {
     if (pressed) {
       pressed = false;

@@ -9,7 +9,19 @@
 #include "platform/library.h"
 #include "platform/movie_clip.h"
 #include "platform/runtime.h"
+#include "platform/sprite.h"
 #include "platform/trace.h"
+
+// A 100 x 100 box that takes touches and draws nothing, at (x, y).
+inline std::shared_ptr<platform::Sprite> touchBox(const std::string& name, double x, double y) {
+  auto s = std::make_shared<platform::Sprite>();
+  s->name = name;
+  s->x = x;
+  s->y = y;
+  s->graphics.beginFill(0, 0);
+  s->graphics.drawRect(0, 0, 100, 100);
+  return s;
+}
 
 class RuntimeTest : public ::testing::Test {
  protected:

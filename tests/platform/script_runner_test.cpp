@@ -38,15 +38,6 @@ class ScriptRunnerTest : public RuntimeTest {
     ScriptRunner runner(*runtime, hooks, log, nullptr, out);
     return runner.run(lines);
   }
-  std::shared_ptr<platform::Sprite> area(const std::string& name, double x, double y) {
-    auto s = std::make_shared<platform::Sprite>();
-    s->name = name;
-    s->x = x;
-    s->y = y;
-    s->graphics.beginFill(0, 0);
-    s->graphics.drawRect(0, 0, 100, 100);
-    return s;
-  }
   Hooks hooks;
   std::ostringstream out;
   platform::TraceRecorder log;
@@ -236,9 +227,9 @@ TEST_F(ScriptRunnerTest, LogAndSoundWindowsKeepTheCursorsAndNeverGuess) {
 }
 
 TEST_F(ScriptRunnerTest, PathsAndTaps) {
-  auto scene = area("scene", 0, 0);
-  auto stageClip = area("stageClip", 0, 0);
-  auto door = area("doorAtari", 300, 400);
+  auto scene = touchBox("scene", 0, 0);
+  auto stageClip = touchBox("stageClip", 0, 0);
+  auto door = touchBox("doorAtari", 300, 400);
   scene->addChild(stageClip);
   stageClip->addChild(door);
   stage().addChild(scene);

@@ -41,6 +41,16 @@ class ThiefTest : public WithMenu<gstest::GameSceneTest> {
     copy.y = r.y + r.height / 2;
     return stage().hitCheck(copy);
   }
+  // The close-up open on the back with the cover open and the stick up: the battery
+  // dropped in starts the UFO, in the stage's next frame.
+  void batteryInWithTheStickUp() {
+    replay();
+    openCloseUp();
+    stage().reverseFlg = 1;
+    stage().batteryOPFlg = 1;
+    stage().stickState = STAGE_THIEF::STICK_UP;
+    ASSERT_TRUE(dropOn(STAGE_THIEF::ITEM_BATTERY, "batteryAtari"));
+  }
   void openCloseUp() {
     stage().cushionCtrlerState = STAGE_THIEF::CTRLER_UNCOVERED;
     tapObject(clip("cushionCtrlerAtari"));
@@ -124,12 +134,7 @@ TEST_F(ThiefTest, TheBatteryGoesInOnlyThroughTheOpenCoverOnTheBack) {
 }
 
 TEST_F(ThiefTest, WithTheStickUpTheBatteryStartsTheUfoAndTheCloseUpClosesItself) {
-  replay();
-  openCloseUp();
-  stage().reverseFlg = 1;
-  stage().batteryOPFlg = 1;
-  stage().stickState = STAGE_THIEF::STICK_UP;
-  ASSERT_TRUE(dropOn(STAGE_THIEF::ITEM_BATTERY, "batteryAtari"));
+  batteryInWithTheStickUp();
   frames(1);  // the trigger frame counts as the first
   EXPECT_EQ(stage().ufoUpState, STAGE_THIEF::UFO_COUNTING);
   EXPECT_FALSE(clip("cushionCtrlerAtari").mouseEnabled) << "the close-up cannot be opened again";
@@ -152,12 +157,7 @@ TEST_F(ThiefTest, WithTheStickUpTheBatteryStartsTheUfoAndTheCloseUpClosesItself)
 // The menu opens in the frame the close-up was to close itself: the paused stage does
 // nothing under it, and the close-up closes once the stage plays again.
 TEST_F(ThiefTest, TheCloseUpsOwnCloseWaitsForTheMenuToGo) {
-  replay();
-  openCloseUp();
-  stage().reverseFlg = 1;
-  stage().batteryOPFlg = 1;
-  stage().stickState = STAGE_THIEF::STICK_UP;
-  ASSERT_TRUE(dropOn(STAGE_THIEF::ITEM_BATTERY, "batteryAtari"));
+  batteryInWithTheStickUp();
   pressMenuInThisGap();
   frames(1);  // the trigger
   ASSERT_EQ(stage().ufoUpState, STAGE_THIEF::UFO_COUNTING);
