@@ -1,5 +1,6 @@
 #include "mc/GamePopupHost.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "GameScene.h"
@@ -32,6 +33,8 @@ std::weak_ptr<STAGE_BASE> weakStage(GameScene& scene) {
   if (!stage) return {};
   return std::static_pointer_cast<STAGE_BASE>(stage->self());
 }
+
+std::weak_ptr<GameScene> weakScene(GameScene& scene) { return std::static_pointer_cast<GameScene>(scene.self()); }
 
 // A popup whose art is missing is an error line, not the end of the visit.
 template <class Popup>
@@ -72,6 +75,20 @@ void GamePopupHost::pauseStage() {
   if (STAGE_BASE* stage = scene.stage()) stage->mcAllStop();
 }
 
+void GamePopupHost::holdPause(const platform::DisplayObject* popup) {
+  if (std::find(pauseHolders_.begin(), pauseHolders_.end(), popup) == pauseHolders_.end())
+    pauseHolders_.push_back(popup);
+}
+
+void GamePopupHost::releasePause(const platform::DisplayObject* popup, std::function<void()> resume) {
+  pauseHolders_.erase(std::remove(pauseHolders_.begin(), pauseHolders_.end(), popup), pauseHolders_.end());
+  heldResumes_.push_back(std::move(resume));
+  if (!pauseHolders_.empty()) return;
+  auto resumes = std::move(heldResumes_);
+  heldResumes_.clear();
+  for (auto& r : resumes) r();
+}
+
 void GamePopupHost::bringToTop(platform::DisplayObject& popup) { scene.addChild(popup.self()); }
 
 void GamePopupHost::openMenu() {
@@ -83,12 +100,19 @@ void GamePopupHost::openMenu() {
     else menuPop_ = makePopup<MenuPop>();
     if (!menuPop_) return;
     std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
-    menuPop_->setCallBackFunction([stage] {
-      if (auto s = stage.lock()) s->callBackClosePop();
+    std::weak_ptr<GameScene> owner = weakScene(scene);
+    const platform::DisplayObject* menu = menuPop_.get();
+    menuPop_->setCallBackFunction([stage, owner, menu] {
+      auto host = owner.lock();
+      if (!host) return;
+      host->popups().releasePause(menu, [stage] {
+        if (auto s = stage.lock()) s->callBackClosePop();
+      });
     });
     scene.addChild(menuPop_);
   }
   pauseStage();
+  holdPause(menuPop_.get());
   playSE("SE_BUTTON");
   menuPop_->_open();
 }
@@ -126,13 +150,20 @@ void GamePopupHost::takeSnapshot() {
     cameraPop_ = makePopup<CameraPop>();
     if (!cameraPop_) return;
     std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
-    cameraPop_->setCallBackFunction([stage](int tileNo) {
-      if (auto s = stage.lock()) s->callBackClosePop(tileNo);
+    std::weak_ptr<GameScene> owner = weakScene(scene);
+    const platform::DisplayObject* camera = cameraPop_.get();
+    cameraPop_->setCallBackFunction([stage, owner, camera](int tileNo) {
+      auto host = owner.lock();
+      if (!host) return;
+      host->popups().releasePause(camera, [stage, tileNo] {
+        if (auto s = stage.lock()) s->callBackClosePop(tileNo);
+      });
     });
     scene.addChild(cameraPop_);
   }
   auto picture = snapshotPicture();
   pauseStage();
+  holdPause(cameraPop_.get());
   playSE("SE_CAMERA");
   cameraPop_->_open(picture, scene.tiles().tileNo());
 }
@@ -142,12 +173,19 @@ void GamePopupHost::announceItem(int itemNo) {
     itemGetPop_ = makePopup<ItemGetPop>();
     if (!itemGetPop_) return;  // the item is in the box all the same
     std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
-    itemGetPop_->setCallBackFunction([stage](int shown) {
-      if (auto s = stage.lock()) s->callBackItemGet(shown);
+    std::weak_ptr<GameScene> owner = weakScene(scene);
+    const platform::DisplayObject* item = itemGetPop_.get();
+    itemGetPop_->setCallBackFunction([stage, owner, item](int shown) {
+      auto host = owner.lock();
+      if (!host) return;
+      host->popups().releasePause(item, [stage, shown] {
+        if (auto s = stage.lock()) s->callBackItemGet(shown);
+      });
     });
     scene.addChild(itemGetPop_);
   }
   pauseStage();
+  holdPause(itemGetPop_.get());
   itemGetPop_->_open(scene.stgTag, itemNo);
 }
 
@@ -261,4 +299,6 @@ void GamePopupHost::removeAll() {
   takeOff(stageSharePop_);
   takeOff(sharePop_);
   takeOff(stageLvSelPop_);
+  pauseHolders_.clear();
+  heldResumes_.clear();
 }

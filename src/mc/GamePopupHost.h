@@ -5,10 +5,17 @@
 // menu and the result popup, pauses the stage around them, hands them their close
 // callbacks and polls them once a frame in a fixed order; a popup that holds the
 // frame ends the polling.
+//
+// The menu, the snapshot and the item-get popup each pause the stage, and two fingers
+// can open two of them in one gap (the menu in the frame an item is announced). The
+// stage plays again only once the last of them has closed: a close callback that comes
+// while another still stands waits for that one's.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap_data.h"
 
@@ -69,6 +76,9 @@ class GamePopupHost {
   void openStickerShare(int serial);
   void bringToTop(platform::DisplayObject& popup);
   void pauseStage();
+  // The popup pauses the stage until releasePause; `resume` is its close callback.
+  void holdPause(const platform::DisplayObject* popup);
+  void releasePause(const platform::DisplayObject* popup, std::function<void()> resume);
   void playSE(const std::string& name);
 
   GameScene& scene;
@@ -82,4 +92,7 @@ class GamePopupHost {
   std::shared_ptr<BaseMenuPop> menuPop_;
   // The result popup could not be made; it is not tried again every frame.
   bool resultFailed = false;
+  // Pausing popups standing open, and the close callbacks held until the last has gone.
+  std::vector<const platform::DisplayObject*> pauseHolders_;
+  std::vector<std::function<void()>> heldResumes_;
 };

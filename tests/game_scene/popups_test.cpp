@@ -300,3 +300,39 @@ TEST_F(PopupsTest, ACloseTapDuringTheItemPopupsOpeningIsDropped) {
   EXPECT_EQ(popup->closeFlg, 0);
   EXPECT_TRUE(popupShown("ItemGetPop"));
 }
+
+// Two fingers: the menu pressed in the gap before the frame in which an item is
+// announced, so that both popups stand over the paused stage. Whichever the player
+// closes first, the stage stays paused under the other until that one has closed too.
+class TwoPausesTest : public PopupsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TwoPausesTest, TheStagePlaysAgainOnlyOnceTheLastPausingPopupHasClosed) {
+  const bool itemFirst = GetParam();
+  play(OUDAN);
+  ProbeStage& stage = probe();
+  stage.getItemNo = 1;
+  platform::Rect b = scene().header().menuButton()->getBounds(nullptr);
+  press(b.x + b.width / 2, b.y + b.height / 2);
+  release(b.x + b.width / 2, b.y + b.height / 2);
+  for (int n = 0; n < 30 && !(host().menuPop() && host().menuPop()->getIsStat() == 1 && host().itemGetPop() &&
+                              host().itemGetPop()->stat == 1);
+       ++n)
+    frames(1);
+  ASSERT_TRUE(host().menuPop() && host().menuPop()->getIsStat() == 1) << "the menu stands open";
+  ASSERT_TRUE(host().itemGetPop() && host().itemGetPop()->stat == 1) << "the item popup stands open";
+  auto closeItem = [&] { host().itemGetPop()->closeCommon(); };
+  auto closeMenu = [&] { tapObject(*host().menuPop()->findDescendant("_closeBtn")); };
+  if (itemFirst) closeItem();
+  else closeMenu();
+  frames(40);
+  EXPECT_TRUE(stage.isPaused()) << "the other popup still stands over the stage";
+  EXPECT_EQ(stage._step, STAGE_BASE::STEP_STOP);
+  if (itemFirst) closeMenu();
+  else closeItem();
+  frames(40);
+  EXPECT_FALSE(stage.isPaused()) << "the last close resumes the stage";
+  EXPECT_NE(stage._step, STAGE_BASE::STEP_STOP);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhichClosesFirst, TwoPausesTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "ItemPopupFirst" : "MenuFirst"; });
