@@ -362,7 +362,10 @@ bool GameScriptHooks::pauseEnded(const std::string& kind) {
   if (!scene || !scene->stage()) return true;  // the visit is over
   // The result popup, once there, is polled instead of the menu; the play is over.
   if (scene->popups().resultPop()) return true;
-  if (pauseShown(kind) || pauseCovered()) return false;
+  if (pauseShown(kind)) return false;
+  // An item held back by the pause is announced once the popup has gone: its popup is
+  // the play-through's, which closes it.
+  if (pauseCovered()) return true;
   return !scene->stage()->isPaused();
 }
 

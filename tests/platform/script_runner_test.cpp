@@ -277,7 +277,7 @@ TEST_F(ScriptRunnerTest, SuspendResumeAndClock) {
 // A tap's release goes out with no frame after it; a same-gap tap goes out with it, so
 // the handlers of both (1 ms after their touches) run before the same frame.
 TEST_F(ScriptRunnerTest, SameGapSendsATapIntoTheGapTheLineBeforeLeftOpen) {
-  auto a = area("aAtari", 0, 0), b = area("bAtari", 300, 400);
+  auto a = touchBox("aAtari", 0, 0), b = touchBox("bAtari", 300, 400);
   stage().addChild(a);
   stage().addChild(b);
   std::vector<std::string> seen;

@@ -11,22 +11,12 @@
 # marked "# pause-sweep: timed" has taps timed to the frame against clips that run on
 # their own (a round of the chef, a cave run): a tap made again after a pause in its
 # gap comes too late for them, so the sweeps in the gap of its inputs are left out.
-#
-# pause-sweep-known.txt lists the runs known to fail for a fault that another branch
-# mends, one a line: SCRIPT | SWEEP | why. Such a run is reported as known; one that
-# passes is reported as such, so that its line can go.
 set -uo pipefail
 pipo="$1"; data_root="$2"; shift 2
 sweeps=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do sweeps+=("$1"); shift; done
 shift
 [ ${#sweeps[@]} -gt 0 ] && [ $# -gt 0 ] || { echo "pause-sweep: no sweeps or no scripts"; exit 2; }
-
-known_list="$(dirname "$0")/pause-sweep-known.txt"
-known_reason() {  # script, sweep: the reason when the run is listed
-  [ -f "$known_list" ] || return 1
-  awk -F' [|] ' -v s="$1" -v w="$2" '$1 == s && $2 == w { print $3; found = 1 } END { exit !found }' "$known_list"
-}
 
 failed=0
 runs=0
@@ -71,14 +61,7 @@ for script in "$@"; do
     if [ "$status" = 0 ] && [ -n "$summary" ]; then
       rm -rf "$run"  # a passed run's data folder is of no more use
       passed=$((passed + 1))
-      if reason=$(known_reason "$name" "$sweep"); then
-        echo "ok    $name [sweep $sweep] $summary (listed as known to fail: drop its line)"
-      else
-        echo "ok    $name [sweep $sweep] $summary"
-      fi
-    elif reason=$(known_reason "$name" "$sweep"); then
-      echo "known $name [sweep $sweep]: $reason"
-      printf '%s\n' "$out" | grep -E '^(script line|  )' | tail -2 | sed 's/^/      /'
+      echo "ok    $name [sweep $sweep] $summary"
     else
       failed=$((failed + 1))
       echo "FAIL  $name [sweep $sweep]"

@@ -182,7 +182,9 @@ void PauseSweep::watchFrame(std::uint64_t soundsBefore) {
 
 bool PauseSweep::fail(const std::string& what, std::string& failure) {
   failure = open_->where + ": " + what;
-  if (auto shown = hooks_.check("popup", {""})) failure += " (" + shown->seen + ")";
+  // Any popup name the game knows will do: what is seen lists those on screen.
+  if (auto shown = hooks_.check("popup", {"ItemGetPop"}); shown && !shown->holds) failure += " (" + shown->seen + ")";
+  else if (shown) failure += " (the item popup stands open)";
   open_.reset();
   return false;
 }
