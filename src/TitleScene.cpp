@@ -10,6 +10,7 @@
 #include "lib/Pro.h"
 #include "lib/SoundMaster.h"
 #include "platform/library.h"
+#include "pop/DataIkouPop.h"
 #include "pop/LineAtPop.h"
 #include "system/AdManager.h"
 #include "system/MyClickManager.h"
@@ -91,6 +92,7 @@ void TitleScene::findParts() {
   sealTrophy = part("sealTrophy");
   lineBtn = part("lineBtn");
   privacyBtn = part("privacyBtn");
+  dataIkouBtn = part("dataIkouBtn");
 }
 
 // ---- start ----
@@ -152,6 +154,8 @@ void TitleScene::registerTouches() {
     if (lineBtn) buttons->addEventListenerDownUp(lineBtn.get(), [this](platform::MouseEvent&) { onLineBtn(); }, 0.9);
     if (privacyBtn)
       buttons->addEventListenerDownUp(privacyBtn.get(), [this](platform::MouseEvent&) { onPrivacyBtn(); }, 0.9);
+    if (dataIkouBtn)
+      buttons->addEventListenerDownUp(dataIkouBtn.get(), [this](platform::MouseEvent&) { onDataIkouBtn(); }, 0.9);
   }
   if (startBtnNormal) startBtnNormal->mouseChildren = false;
 }
@@ -175,6 +179,7 @@ void TitleScene::placeBottomButtons() {
   // They keep their place at the bottom edge of what the display shows.
   if (privacyBtn) privacyBtn->y -= saHeight;
   if (lineBtn) lineBtn->y -= saHeight;
+  if (dataIkouBtn) dataIkouBtn->y -= saHeight;
 }
 
 void TitleScene::hideAll() {
@@ -184,13 +189,12 @@ void TitleScene::hideAll() {
     show(clip, false);
   }
   deaf(pipoAtari.get());
-  show(privacyBtn.get(), false);
-  show(lineBtn.get(), false);
+  for (auto* clip : {privacyBtn.get(), lineBtn.get(), dataIkouBtn.get()}) show(clip, false);
 }
 
 void TitleScene::showFirstRunFace() {
   for (auto* clip : {pipoTutoMae.get(), startBtnNormal.get(), startObiTutoMae.get(), titleTutoMaeAto.get(),
-                     privacyBtn.get(), lineBtn.get()})
+                     privacyBtn.get(), lineBtn.get(), dataIkouBtn.get()})
     show(clip, true);
   if (haikei) {
     haikei->visible = true;
@@ -201,7 +205,7 @@ void TitleScene::showFirstRunFace() {
 
 void TitleScene::showNormalFace() {
   for (auto* clip : {pipoNormal.get(), pipoShadow.get(), startBtnNormal.get(), startObiNormal.get(), titleNormal.get(),
-                     privacyBtn.get(), lineBtn.get()})
+                     privacyBtn.get(), lineBtn.get(), dataIkouBtn.get()})
     show(clip, true);
   tessel::McUtil::enableTap(startBtnNormal.get(), false);
   hearing(pipoAtari.get());
@@ -238,6 +242,7 @@ void TitleScene::actOnButton(int pressed) {
       break;
     case BTN_CLEAR_TROPHY: playHuki(clearTrophy.get()); break;
     case BTN_SEAL_TROPHY: playHuki(sealTrophy.get()); break;
+    case BTN_DATA_IKOU: openDataIkouPop(); break;
     default: break;
   }
 }
@@ -251,7 +256,7 @@ void TitleScene::startPressed() {
     return;
   }
   if (_step == 1) return;
-  for (auto* clip : {startBtnNormal.get(), lineBtn.get(), privacyBtn.get()}) deaf(clip);
+  for (auto* clip : {startBtnNormal.get(), lineBtn.get(), privacyBtn.get(), dataIkouBtn.get()}) deaf(clip);
   if (main->soundMaster) main->soundMaster->playSE("SE_CHIME");
   _step = 1;
 }
@@ -271,6 +276,15 @@ void TitleScene::openLineAtPop() {
   lineAtPop->_open();
 }
 
+// The popup lies over the whole application and takes every touch while it stands,
+// so nothing of the title acts through it.
+void TitleScene::openDataIkouPop() {
+  // A tap just after the first-run start, whose handler came after the start was
+  // acted on, is too late: the way to stage 1 has begun.
+  if (_step == 1) return;
+  DataIkouPop::show();
+}
+
 void TitleScene::playHuki(platform::MovieClip* trophy) {
   if (!trophy) return;
   auto huki = trophy->getChild<platform::MovieClip>("huki");
@@ -280,7 +294,7 @@ void TitleScene::playHuki(platform::MovieClip* trophy) {
 void TitleScene::stepFirstRunFade() {
   fade(haikei.get(), kHaikeiFadeStep);
   for (auto* clip : {startBtnNormal.get(), startObiTutoMae.get(), pipoTutoMae.get(), titleTutoMaeAto.get(),
-                     privacyBtn.get(), lineBtn.get()})
+                     privacyBtn.get(), lineBtn.get(), dataIkouBtn.get()})
     fade(clip, kPartFadeStep);
   if (haikei && haikei->alpha <= kAlphaGone) {
     for (auto* clip : {haikei.get(), startBtnNormal.get(), startObiTutoMae.get(), pipoTutoMae.get(), titleTutoMaeAto.get()})
@@ -337,7 +351,7 @@ void TitleScene::_delete() {
   pipoShadow.reset();
   for (auto* clip : {&haikei, &tapArea, &startBtnNormal, &startObiNormal, &startObiTutoMae, &titleNormal,
                      &titleTutoMaeAto, &pipoTutoMae, &pipoNo, &pipoShadowNo, &kingpipo, &kingshadow, &pipoAtari,
-                     &clearTrophy, &sealTrophy, &lineBtn, &privacyBtn})
+                     &clearTrophy, &sealTrophy, &lineBtn, &privacyBtn, &dataIkouBtn})
     clip->reset();
   removeChildren();
 }

@@ -5,8 +5,9 @@
 // be tapped to play with his shadow, the start button leads to the stage select, and
 // two trophies stand for the player who has cleared every story stage or collected
 // every sticker (with the sticker trophy the protagonist wears a crown). On both faces
-// a messenger button opens the messaging-account popup and a privacy button the
-// privacy policy.
+// a messenger button opens the messaging-account popup, a privacy button the privacy
+// policy, and a transfer button the save-data transfer popup, where a player sends
+// the save to a new device or, on the new device, receives it.
 #pragma once
 
 #include <memory>
@@ -31,6 +32,7 @@ class TitleScene : public platform::MovieClip, public IFScene {
   static constexpr int BTN_PIPO = 4;
   static constexpr int BTN_CLEAR_TROPHY = 5;
   static constexpr int BTN_SEAL_TROPHY = 6;
+  static constexpr int BTN_DATA_IKOU = 7;
 
   // The first-run fade: frames of each half of the protagonist's play, whole seconds
   // until stage 1 starts.
@@ -61,6 +63,7 @@ class TitleScene : public platform::MovieClip, public IFScene {
   void onPipoAtari() { btnFlg = BTN_PIPO; }
   void onclear() { btnFlg = BTN_CLEAR_TROPHY; }
   void onseal() { btnFlg = BTN_SEAL_TROPHY; }
+  void onDataIkouBtn() { btnFlg = BTN_DATA_IKOU; }
 
   Main* main = nullptr;
   std::shared_ptr<LineAtPop> lineAtPop;
@@ -94,6 +97,7 @@ class TitleScene : public platform::MovieClip, public IFScene {
   void actOnButton(int pressed);
   void startPressed();
   void openLineAtPop();
+  void openDataIkouPop();
   void playHuki(platform::MovieClip* trophy);
   void stepFirstRunFade();
   void stepAsobi();
@@ -106,5 +110,5 @@ class TitleScene : public platform::MovieClip, public IFScene {
   platform::ListenerId loopId_ = 0;
   std::shared_ptr<platform::MovieClip> haikei, tapArea, startBtnNormal, startObiNormal, startObiTutoMae, titleNormal,
       titleTutoMaeAto, pipoTutoMae, pipoNo, pipoShadowNo, kingpipo, kingshadow, pipoAtari, clearTrophy, sealTrophy,
-      lineBtn, privacyBtn;
+      lineBtn, privacyBtn, dataIkouBtn;
 };

@@ -82,6 +82,8 @@ class WholeGameTest : public ::testing::Test {
     runtime->stage().addChild(main);
   }
   void stopGame() {
+    // The popup is one for the run, made from this run's art.
+    if (auto* pop = DataIkouPop::getInstance()) pop->dispose();
     runtime->stage().removeChildren();
     main.reset();
     MySqlLite::shutdown();

@@ -1,6 +1,6 @@
 // The title scene: its two faces, the first-run route to stage 1 and the later route
 // to the stage select, the music of each, the trophies and the crown, the
-// protagonist's play, and the bottom buttons.
+// protagonist's play, and the bottom buttons with the way to the save-data transfer.
 #include "TitleScene.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,9 @@
 #include "lib/SoundMaster.h"
 #include "system/AdManager.h"
 #include "platform/device_facts.h"
+#include "platform/text/text_field.h"
+#include "platform/text/text_focus.h"
+#include "pop/DataIkouPop.h"
 #include "pop/LineAtPop.h"
 #include "tessel/utility/Device.h"
 
@@ -51,7 +54,8 @@ TEST_F(TitleSceneTest, TheFirstRunIsQuietAndShowsTheFirstRunFace) {
   ASSERT_TRUE(title());
   EXPECT_TRUE(title()->isFirstRun());
   EXPECT_FALSE(anyMusic(soundsStarted())) << "no music before the tutorial";
-  for (const char* name : {"pipoTutoMae", "startBtnNormal", "startObiTutoMae", "titleTutoMaeAto", "lineBtn", "privacyBtn"})
+  for (const char* name :
+       {"pipoTutoMae", "startBtnNormal", "startObiTutoMae", "titleTutoMaeAto", "lineBtn", "privacyBtn", "dataIkouBtn"})
     EXPECT_TRUE(shown(name)) << name;
   for (const char* name : {"pipoNo", "pipoShadowNo", "kingpipo", "kingshadow", "startObiNormal", "titleNormal",
                            "clearTrophy", "sealTrophy"})
@@ -73,17 +77,20 @@ TEST_F(TitleSceneTest, TheFirstRunStartRingsTheChimeAndStartsStageOneInThe96thFr
 
   // Frame 1 of the fade is the frame in which the tap is acted on.
   int fadeFrame = 0, changeFrame = 0;
-  double haikeiAt30 = -1, startAt20 = -1, lineAt19 = -1;
+  double haikeiAt30 = -1, startAt20 = -1, lineAt19 = -1, transferAt19 = -1;
   for (int f = 1; f <= 200 && !changeFrame; ++f) {
     frames(1);
     if (!fadeFrame && t->_step == 1) fadeFrame = f;
     if (!fadeFrame) continue;
     int n = f - fadeFrame + 1;
-    if (n == 19) lineAt19 = part(*t, "lineBtn").alpha;
+    if (n == 19) {
+      lineAt19 = part(*t, "lineBtn").alpha;
+      transferAt19 = part(*t, "dataIkouBtn").alpha;
+    }
     if (n == 20) startAt20 = part(*t, "startBtnNormal").alpha;
     if (n == 30) haikeiAt30 = part(*t, "haikei").alpha;
     if (n == 2) {
-      for (const char* name : {"startBtnNormal", "lineBtn", "privacyBtn"})
+      for (const char* name : {"startBtnNormal", "lineBtn", "privacyBtn", "dataIkouBtn"})
         EXPECT_FALSE(part(*t, name).mouseEnabled) << name << " takes no touches during the fade";
     }
     if (controller().isChanging()) changeFrame = n;
@@ -91,6 +98,7 @@ TEST_F(TitleSceneTest, TheFirstRunStartRingsTheChimeAndStartsStageOneInThe96thFr
   ASSERT_GT(fadeFrame, 0);
   EXPECT_EQ(changeFrame, 4 * main->fps);
   EXPECT_NEAR(lineAt19, 0.05, 1e-9);
+  EXPECT_NEAR(transferAt19, 0.05, 1e-9) << "the transfer button fades with its neighbours";
   EXPECT_NEAR(startAt20, 0, 1e-9);
   EXPECT_DOUBLE_EQ(haikeiAt30, 0);
   EXPECT_TRUE(started("SE_CHIME", mark));
@@ -105,12 +113,25 @@ TEST_F(TitleSceneTest, TheFirstRunStartRingsTheChimeAndStartsStageOneInThe96thFr
 TEST_F(TitleSceneTest, TheFirstRunFadeCannotBeInterruptedByTheBottomButtons) {
   startTitle();
   auto t = title();
-  tap(part(*t, "startBtnNormal"));
+  // The transfer button tapped right after the start, in the same gap: its handler
+  // comes only after the start has been acted on.
+  using IK = platform::Runtime::InputKind;
+  platform::Point start = centreOf(part(*t, "startBtnNormal")), transfer = centreOf(part(*t, "dataIkouBtn"));
+  runtime->postInput(IK::Press, start.x, start.y);
+  frames(1);
+  runtime->postInput(IK::Release, start.x, start.y);
+  frames(1);
+  runtime->postInput(IK::Press, transfer.x, transfer.y);
+  runtime->postInput(IK::Release, transfer.x, transfer.y);
+  frames(3);
   ASSERT_EQ(t->_step, 1);
+  EXPECT_FALSE(DataIkouPop::isShown()) << "a transfer tap that comes late opens nothing";
   tap(part(*t, "lineBtn"));
   tap(part(*t, "privacyBtn"));
+  tap(part(*t, "dataIkouBtn"));
   EXPECT_FALSE(t->lineAtPop) << "the messenger button is deaf during the fade";
   EXPECT_TRUE(SysUtil::openedUrls().empty());
+  EXPECT_FALSE(DataIkouPop::isShown()) << "the transfer button is deaf during the fade";
 }
 
 // ---- later starts ----
@@ -124,7 +145,7 @@ TEST_F(TitleSceneTest, LaterStartsPlayTheTitleMusicAndLeadToTheStageSelect) {
   EXPECT_TRUE(started("BGM_MAIN_instrument"));
   EXPECT_FALSE(started("BGM_MAIN")) << "the plain track is the Android one";
   for (const char* name : {"pipoNo", "pipoShadowNo", "startBtnNormal", "startObiNormal", "titleNormal", "lineBtn",
-                           "privacyBtn"})
+                           "privacyBtn", "dataIkouBtn"})
     EXPECT_TRUE(shown(name)) << name;
   for (const char* name : {"pipoTutoMae", "startObiTutoMae", "titleTutoMaeAto", "kingpipo", "kingshadow"})
     EXPECT_FALSE(shown(name)) << name;
@@ -312,10 +333,9 @@ TEST_F(TitleSceneTest, TheBottomButtonsKeepToTheBottomEdgeOfATallDisplay) {
   main->displayHeight = 1270;
   startTitle();
   auto fresh = std::make_shared<TitleScene>();
-  double lineY = part(*fresh, "lineBtn").y, privacyY = part(*fresh, "privacyBtn").y;
   EXPECT_EQ(title()->saHeight, -75);
-  EXPECT_DOUBLE_EQ(part(*title(), "lineBtn").y, lineY + 75);
-  EXPECT_DOUBLE_EQ(part(*title(), "privacyBtn").y, privacyY + 75);
+  for (const char* name : {"lineBtn", "privacyBtn", "dataIkouBtn"})
+    EXPECT_DOUBLE_EQ(part(*title(), name).y, part(*fresh, name).y + 75) << name;
 }
 
 TEST_F(TitleSceneTest, ThePrivacyButtonOpensTheJapanesePrivacyPage) {
@@ -348,4 +368,56 @@ TEST_F(TitleSceneTest, LeavingTheTitleDropsItsTouchesAndStopsTheVocalLine) {
   EXPECT_FALSE(t->isLooping());
   EXPECT_TRUE(stoppedSince(records, "BGM_MAIN_VOCAL"));
   EXPECT_FALSE(stoppedSince(records, "BGM_MAIN_instrument")) << "the track goes on into the select scene";
+  tap(part(*t, "dataIkouBtn"), 1);  // under the closing curtain
+  EXPECT_FALSE(DataIkouPop::isShown());
+  ASSERT_GT(framesUntilStarted(), 0);
+  EXPECT_FALSE(DataIkouPop::isShown()) << "nor at the end of the change";
 }
+
+// ---- the save-data transfer ----
+
+class TitleTransferTest : public TitleSceneTest, public ::testing::WithParamInterface<bool> {};
+
+// A player on a new device starts on the first-run face; one who moves a save away
+// may be on either.
+TEST_P(TitleTransferTest, TheTransferButtonOpensThePopupOverTheTitleAndLeadsOnToTheReceivePanel) {
+  const bool firstRun = GetParam();
+  if (!firstRun) finishTutorial();
+  startTitle();
+  auto t = title();
+  ASSERT_EQ(t->isFirstRun(), firstRun);
+  EXPECT_TRUE(takesTouches("dataIkouBtn"));
+  size_t mark = soundMark();
+  tap(part(*t, "dataIkouBtn"));
+  ASSERT_TRUE(DataIkouPop::isShown());
+  EXPECT_TRUE(started("SE_BUTTON", mark));
+  DataIkouPop& pop = *DataIkouPop::getInstance();
+  EXPECT_TRUE(pop.part("top_in")->visible);
+
+  // Nothing of the title acts through the popup.
+  const int privacyLines = linesWith("openPrivacyPolicy");
+  // (The protagonist stands under the panel, whose own buttons take touches there.)
+  for (const char* name : {"startBtnNormal", "lineBtn", "privacyBtn", "dataIkouBtn"}) tap(part(*t, name));
+  EXPECT_FALSE(t->lineAtPop);
+  EXPECT_TRUE(SysUtil::openedUrls().empty());
+  EXPECT_EQ(linesWith("openPrivacyPolicy"), privacyLines);
+  EXPECT_FALSE(controller().isChanging());
+  EXPECT_EQ(t->_step, 0);
+  EXPECT_EQ(t->btnFlg, 0);
+  EXPECT_TRUE(pop.part("top_in")->visible);
+
+  tap(*pop.part("top_in.torikomuBtn"));
+  EXPECT_TRUE(pop.part("jusin_in")->visible);
+  EXPECT_FALSE(pop.part("top_in")->visible);
+  tap(*pop.part("jusin_in.input_mc.savekey_txt"));
+  EXPECT_EQ(runtime->textFocus().focused(), pop.part("jusin_in.input_mc.savekey_txt")) << "the key field takes typing";
+
+  // Closed, it gives the title its touches back.
+  tap(*pop.part("jusin_in.closeBtn"));
+  EXPECT_FALSE(DataIkouPop::isShown());
+  tap(part(*t, "lineBtn"));
+  EXPECT_TRUE(t->lineAtPop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, TitleTransferTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "FirstRun" : "LaterStart"; });
