@@ -24,6 +24,7 @@
 #include "pop/BaseMenuPop.h"
 #include "pop/BonasMenuPop.h"
 #include "pop/CameraPop.h"
+#include "pop/DataIkouPop.h"
 #include "pop/HintPop.h"
 #include "pop/InGamePopups.h"
 #include "pop/ItemGetPop.h"
@@ -82,7 +83,7 @@ bool isPopupName(const std::string& name) {
       HintPop::CLASS_NAME,    ItemGetPop::CLASS_NAME,    KaihoPop::CLASS_NAME,       LineAtPop::CLASS_NAME,
       MenuPop::CLASS_NAME,    NoAdPop::CLASS_NAME,       ResultPop::CLASS_NAME,      ReviewPop::CLASS_NAME,
       SharePop::CLASS_NAME,   StageLvSelPop::CLASS_NAME, StageSharePop::CLASS_NAME,  StickerHintPop::CLASS_NAME,
-      StickerPop::CLASS_NAME, TrophyPop::CLASS_NAME,     bonasPop::CLASS_NAME};
+      StickerPop::CLASS_NAME, TrophyPop::CLASS_NAME,     bonasPop::CLASS_NAME,       "DataIkouPop"};
   return names.count(name) > 0;
 }
 
@@ -109,7 +110,9 @@ bool shownOnStage(const platform::DisplayObject& object) {
 
 // The in-game popups answer for themselves; any other popup on one of the two popup
 // bases is on screen from leaving its resting frame 1 until its close end parks it.
+// The transfer popup has no timeline of its own: its layout is on screen while shown.
 std::string GameScriptHooks::shownPopupName(platform::DisplayObject& object) {
+  if (DataIkouPop::isShown() && &object == DataIkouPop::getInstance()->layoutClip()) return "DataIkouPop";
   std::string known = InGamePopups::shownPopupName(object);
   if (!known.empty()) return known;
   auto* base = dynamic_cast<tessel::BasePop*>(&object);
@@ -120,7 +123,13 @@ std::string GameScriptHooks::shownPopupName(platform::DisplayObject& object) {
   return classNameOf(object);
 }
 
+// While the transfer popup stands it covers the scene and takes every touch, so paths
+// start at its layout ("top_in.torikomuBtn") until it closes.
 std::shared_ptr<platform::DisplayObjectContainer> GameScriptHooks::sceneRoot() {
+  if (DataIkouPop::isShown()) {
+    if (platform::MovieClip* layout = DataIkouPop::getInstance()->layoutClip(); layout && layout->parent())
+      return std::static_pointer_cast<platform::DisplayObjectContainer>(layout->self());
+  }
   Main* main = Main::getInstance();
   if (!main || !main->sceneController) return nullptr;
   auto scene = sceneDisplay(main->sceneController->getStartScene());

@@ -1,4 +1,5 @@
-// What scripted runs ask of the game: the running scene (where paths start), the
+// What scripted runs ask of the game: the running scene (where paths start; the
+// transfer popup's layout instead while it covers the scene), the
 // scene, save, stage, sticker, end-tag and popup conditions, the item-box slots for
 // `drag-item`, and the `stage TAG` command, answered through the application object.
 #pragma once

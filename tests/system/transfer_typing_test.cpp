@@ -46,12 +46,8 @@ class TransferTyping : public testsupport::WholeGameTest {
     auto p = pop().part(path);
     return p && p->visible;
   }
-  // The popup lies above the scene, where script paths do not reach: tap its parts
-  // by their place on the screen.
-  std::string tap(const std::string& path) {
-    platform::Rect b = pop().part(path)->getBounds(nullptr);
-    return "tap " + std::to_string(b.x + b.width / 2) + " " + std::to_string(b.y + b.height / 2) + "\n";
-  }
+  // While the popup covers the scene, script paths start at its layout.
+  std::string tap(const std::string& path) { return "tap " + path + "\n"; }
 
   nettest::FakeServer server;
   transfertest::FakeMaker maker{server};
