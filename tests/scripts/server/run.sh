@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs one scripted play-through headless in a fresh data folder, with the maker's
 # server played on the loopback address (fake_maker). Besides its own checks, a
-# script names in comment lines what no line of the whole run may hold:
+# script names in comment lines what no line of the whole run may hold, and the
+# runs that follow it on the same data folder and server, as after a restart:
 #   # never-logged: TEXT
+#   # next-run: FILE.pipo   (from the script's folder)
 set -uo pipefail
 pipo="$1"; maker="$2"; script="$3"; data_root="$4"
 name=$(basename "$script" .pipo)
@@ -22,21 +24,33 @@ if [ ! -s "$data/port" ]; then
 fi
 server="http://127.0.0.1:$(cat "$data/port")"
 
-out=$("$pipo" --headless --data-dir "$data/save" --server "$server" --script "$script" 2>&1)
-status=$?
-printf '%s\n' "$out" | tail -40
-if [ "$status" != 0 ]; then
-  echo "run-with-server: $name exited $status"
-  exit 1
-fi
+all=""
+run_game() {
+  local out status
+  out=$("$pipo" --headless --data-dir "$data/save" --server "$server" --script "$1" 2>&1)
+  status=$?
+  printf '%s\n' "$out" | tail -40
+  all+="$out"$'\n'
+  if [ "$status" != 0 ]; then
+    echo "run-with-server: $(basename "$1") exited $status"
+    exit 1
+  fi
+}
+
+run_game "$script"
+while IFS= read -r next; do
+  [ -n "$next" ] || continue
+  echo "run-with-server: the game starts again for $next"
+  run_game "$(dirname "$script")/$next"
+done < <(sed -n 's/^# next-run: *//p' "$script")
 
 checked=0
 while IFS= read -r text; do
   [ -n "$text" ] || continue
   checked=$((checked + 1))
-  if printf '%s' "$out" | grep -qF -- "$text"; then
+  if printf '%s' "$all" | grep -qF -- "$text"; then
     echo "run-with-server: a line of $name holds $text:"
-    printf '%s\n' "$out" | grep -F -- "$text" | head -5
+    printf '%s\n' "$all" | grep -F -- "$text" | head -5
     exit 1
   fi
 done < <(sed -n 's/^# never-logged: *//p' "$script")
