@@ -89,6 +89,19 @@ void GamePopupHost::releasePause(const platform::DisplayObject* popup, std::func
   for (auto& r : resumes) r();
 }
 
+template <class Resume>
+auto GamePopupHost::afterLastPause(const platform::DisplayObject* popup, Resume resume) {
+  std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
+  std::weak_ptr<GameScene> owner = weakScene(scene);
+  return [stage, owner, popup, resume](auto... args) {
+    auto host = owner.lock();
+    if (!host) return;
+    host->popups().releasePause(popup, [stage, resume, args...] {
+      if (auto s = stage.lock()) resume(*s, args...);
+    });
+  };
+}
+
 void GamePopupHost::bringToTop(platform::DisplayObject& popup) { scene.addChild(popup.self()); }
 
 void GamePopupHost::openMenu() {
@@ -99,16 +112,7 @@ void GamePopupHost::openMenu() {
     if (bonus) menuPop_ = makePopup<BonasMenuPop>();
     else menuPop_ = makePopup<MenuPop>();
     if (!menuPop_) return;
-    std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
-    std::weak_ptr<GameScene> owner = weakScene(scene);
-    const platform::DisplayObject* menu = menuPop_.get();
-    menuPop_->setCallBackFunction([stage, owner, menu] {
-      auto host = owner.lock();
-      if (!host) return;
-      host->popups().releasePause(menu, [stage] {
-        if (auto s = stage.lock()) s->callBackClosePop();
-      });
-    });
+    menuPop_->setCallBackFunction(afterLastPause(menuPop_.get(), [](STAGE_BASE& s) { s.callBackClosePop(); }));
     scene.addChild(menuPop_);
   }
   pauseStage();
@@ -149,16 +153,8 @@ void GamePopupHost::takeSnapshot() {
   if (!cameraPop_) {
     cameraPop_ = makePopup<CameraPop>();
     if (!cameraPop_) return;
-    std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
-    std::weak_ptr<GameScene> owner = weakScene(scene);
-    const platform::DisplayObject* camera = cameraPop_.get();
-    cameraPop_->setCallBackFunction([stage, owner, camera](int tileNo) {
-      auto host = owner.lock();
-      if (!host) return;
-      host->popups().releasePause(camera, [stage, tileNo] {
-        if (auto s = stage.lock()) s->callBackClosePop(tileNo);
-      });
-    });
+    cameraPop_->setCallBackFunction(
+        afterLastPause(cameraPop_.get(), [](STAGE_BASE& s, int tileNo) { s.callBackClosePop(tileNo); }));
     scene.addChild(cameraPop_);
   }
   auto picture = snapshotPicture();
@@ -172,16 +168,8 @@ void GamePopupHost::announceItem(int itemNo) {
   if (!itemGetPop_) {
     itemGetPop_ = makePopup<ItemGetPop>();
     if (!itemGetPop_) return;  // the item is in the box all the same
-    std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
-    std::weak_ptr<GameScene> owner = weakScene(scene);
-    const platform::DisplayObject* item = itemGetPop_.get();
-    itemGetPop_->setCallBackFunction([stage, owner, item](int shown) {
-      auto host = owner.lock();
-      if (!host) return;
-      host->popups().releasePause(item, [stage, shown] {
-        if (auto s = stage.lock()) s->callBackItemGet(shown);
-      });
-    });
+    itemGetPop_->setCallBackFunction(
+        afterLastPause(itemGetPop_.get(), [](STAGE_BASE& s, int shown) { s.callBackItemGet(shown); }));
     scene.addChild(itemGetPop_);
   }
   pauseStage();

@@ -79,6 +79,10 @@ class GamePopupHost {
   // The popup pauses the stage until releasePause; `resume` is its close callback.
   void holdPause(const platform::DisplayObject* popup);
   void releasePause(const platform::DisplayObject* popup, std::function<void()> resume);
+  // The close callback of a popup that pauses the stage: `resume` reaches the stage
+  // (if it is still there) once no other pausing popup stands.
+  template <class Resume>
+  auto afterLastPause(const platform::DisplayObject* popup, Resume resume);
   void playSE(const std::string& name);
 
   GameScene& scene;
