@@ -19,26 +19,23 @@ build-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIPO_SANITIZE=ON -DPIPO_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# The fuzz entry points as libFuzzer programs (clang, installed by deps); without
-# clang the other builds still run their seed corpus.
-build-fuzz: deps
-	@if command -v clang++-14 >/dev/null; then \
-	  cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-	    -DCMAKE_CXX_COMPILER=clang++-14 -DPIPO_SANITIZE=ON -DPIPO_FUZZ_ENGINE=ON -DPIPO_BENCH=OFF >/dev/null && \
-	  cmake --build $(FUZZ_BUILD) -j $(JOBS); \
-	else echo "== no clang++-14: the fuzz entry points run only their seed corpus"; fi
+# The fuzz entry points as libFuzzer programs (clang, installed here), for longer runs
+# than the sanitizer build's short seeded mutation pass.
+build-fuzz:
+	@scripts/install-deps.sh --fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DPIPO_SANITIZE=ON -DPIPO_FUZZ_ENGINE=ON -DPIPO_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/pipo $(ARGS)
 
 # Every test in the normal build, then again under the address and undefined-behaviour sanitizers.
-test: build build-asan build-fuzz
+test: build build-asan
 	@echo "== tests (release build)"
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@echo "== tests (sanitizer build)"
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
-	@if command -v clang++-14 >/dev/null; then echo "== fuzzing (short seeded passes)"; \
-	  cd $(FUZZ_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS); fi
 
 # Longer fuzzing of every entry point: make fuzz FUZZ_SECONDS=3600
 fuzz: build-fuzz

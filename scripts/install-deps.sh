@@ -10,8 +10,9 @@ PACKAGES=(
   libcpp-httplib-dev libssl-dev libstb-dev
   fontconfig libfontconfig1-dev fonts-ipafont-gothic
   xvfb xauth
-  clang-14 libclang-rt-14-dev
 )
+# make fuzz builds the fuzz entry points with clang and libFuzzer.
+if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang-14 libclang-rt-14-dev); fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -147,7 +147,9 @@ bool PauseSweep::pause(const std::string& kind, const std::string& why, bool inG
   }
   made = true;
   ++made_;
-  open_ = Open{kind, kind + " " + why};
+  open_.emplace();
+  open_->kind = kind;
+  open_->where = kind + " " + why;
   out_ << "sweep: " << open_->where << "\n";
   // The press and its release in one gap, after whatever the script posted in it.
   tapAt(opener->x, opener->y);
