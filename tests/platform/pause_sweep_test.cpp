@@ -11,9 +11,7 @@
 #include "platform/sound.h"
 #include "platform/sprite.h"
 #include "runtime_fixture.h"
-
-using platform::ScriptLine;
-using platform::ScriptRunner;
+#include "script_support.h"
 
 namespace {
 
@@ -95,16 +93,7 @@ class PauseSweepTest : public RuntimeTest {
     RuntimeTest::SetUp();
     game = std::make_unique<Game>(stage());
   }
-  int run(const std::string& text) {
-    std::vector<ScriptLine> lines;
-    std::string error;
-    if (!ScriptRunner::parse(text, lines, error)) {
-      out << error;
-      return 2;
-    }
-    ScriptRunner runner(*runtime, *game, log, nullptr, out);
-    return runner.run(lines);
-  }
+  int run(const std::string& text) { return runScript(*runtime, *game, log, out, text); }
   bool said(const std::string& text) const { return out.str().find(text) != std::string::npos; }
 
   std::unique_ptr<Game> game;

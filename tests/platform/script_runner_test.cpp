@@ -10,6 +10,7 @@
 #include "platform/sprite.h"
 #include "platform/text/text_field.h"
 #include "runtime_fixture.h"
+#include "script_support.h"
 
 using platform::ScriptLine;
 using platform::ScriptRunner;
@@ -28,16 +29,7 @@ class Hooks : public platform::ScriptHooks {
 
 class ScriptRunnerTest : public RuntimeTest {
  protected:
-  int run(const std::string& text) {
-    std::vector<ScriptLine> lines;
-    std::string error;
-    if (!ScriptRunner::parse(text, lines, error)) {
-      out << error;
-      return 2;
-    }
-    ScriptRunner runner(*runtime, hooks, log, nullptr, out);
-    return runner.run(lines);
-  }
+  int run(const std::string& text) { return runScript(*runtime, hooks, log, out, text); }
   Hooks hooks;
   std::ostringstream out;
   platform::TraceRecorder log;

@@ -1,0 +1,21 @@
+// A script read and run against a test's runtime as the program does it: a script that
+// does not parse writes its error and ends with status 2.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/script/script_runner.h"
+
+inline int runScript(platform::Runtime& runtime, platform::ScriptHooks& hooks, const platform::TraceRecorder& log,
+                     std::ostream& out, const std::string& text) {
+  std::vector<platform::ScriptLine> lines;
+  std::string error;
+  if (!platform::ScriptRunner::parse(text, lines, error)) {
+    out << error;
+    return 2;
+  }
+  platform::ScriptRunner runner(runtime, hooks, log, nullptr, out);
+  return runner.run(lines);
+}
