@@ -41,7 +41,7 @@ bool DataIkouPop::isShown() { return slot() && slot()->shownFlg_; }
 
 DataIkouPop* DataIkouPop::getInstance() { return slot().get(); }
 
-DataIkouPop::DataIkouPop() : tessel::BaseMovieClipClass("DataIkouPop") { buildLayout(); }
+DataIkouPop::DataIkouPop() : tessel::BaseMovieClipClass(CLASS_NAME) { buildLayout(); }
 
 DataIkouPop::~DataIkouPop() = default;
 

@@ -25,6 +25,7 @@ class Main;
 
 class DataIkouPop : public tessel::BaseMovieClipClass, public tessel::IFDisposable {
  public:
+  static inline const std::string CLASS_NAME = "DataIkouPop";
   static inline const std::string LAYOUT_CLASS = "DataIkouPopMc";
 
   // Makes the popup on first use and shows it on top of the application object.

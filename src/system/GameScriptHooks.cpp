@@ -83,7 +83,7 @@ bool isPopupName(const std::string& name) {
       HintPop::CLASS_NAME,    ItemGetPop::CLASS_NAME,    KaihoPop::CLASS_NAME,       LineAtPop::CLASS_NAME,
       MenuPop::CLASS_NAME,    NoAdPop::CLASS_NAME,       ResultPop::CLASS_NAME,      ReviewPop::CLASS_NAME,
       SharePop::CLASS_NAME,   StageLvSelPop::CLASS_NAME, StageSharePop::CLASS_NAME,  StickerHintPop::CLASS_NAME,
-      StickerPop::CLASS_NAME, TrophyPop::CLASS_NAME,     bonasPop::CLASS_NAME,       "DataIkouPop"};
+      StickerPop::CLASS_NAME, TrophyPop::CLASS_NAME,     bonasPop::CLASS_NAME,       DataIkouPop::CLASS_NAME};
   return names.count(name) > 0;
 }
 
@@ -112,7 +112,7 @@ bool shownOnStage(const platform::DisplayObject& object) {
 // bases is on screen from leaving its resting frame 1 until its close end parks it.
 // The transfer popup has no timeline of its own: its layout is on screen while shown.
 std::string GameScriptHooks::shownPopupName(platform::DisplayObject& object) {
-  if (DataIkouPop::isShown() && &object == DataIkouPop::getInstance()->layoutClip()) return "DataIkouPop";
+  if (DataIkouPop::isShown() && &object == DataIkouPop::getInstance()->layoutClip()) return DataIkouPop::CLASS_NAME;
   std::string known = InGamePopups::shownPopupName(object);
   if (!known.empty()) return known;
   auto* base = dynamic_cast<tessel::BasePop*>(&object);
