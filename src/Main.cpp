@@ -250,6 +250,9 @@ void Main::serverTimeUpdatedCallback(const platform::Value& eventData) {
 void Main::keyDown(platform::KeyboardEvent& event) {
   event.preventDefault();
   if (event.keyCode() != platform::KeyboardEvent::BACK) return;
+  // A playing video ad holds the screen: on a phone the key goes to the video, and the
+  // scene under it must not change before its result arrives.
+  if (adManager && adManager->isPlayingVideoAd()) return;
   if (adManager && adManager->isShownJishaZengamen()) {
     adManager->closeJishaZengamen();
     return;

@@ -61,10 +61,14 @@ std::string Max::extensionVersion() {
   }
 }
 
+bool Max::usesStub() {
+  const std::string& maker = platform::deviceFacts().manufacturer;
+  return !contains(maker, "iOS") && !contains(maker, "Android");
+}
+
 void Max::setup(platform::Stage& stage, double stubRVDelaySec, double stubAdScale) {
   if (context_ || stub_) return;
-  const std::string& maker = platform::deviceFacts().manufacturer;
-  isUseStub_ = !contains(maker, "iOS") && !contains(maker, "Android");
+  isUseStub_ = usesStub();
   if (isUseStub_) {
     stub_ = std::make_unique<MaxStub>(stage, stubRVDelaySec, stubAdScale);
     stubStatusId_ = stub_->addEventListener(platform::native::StatusEvent::STATUS,

@@ -32,6 +32,8 @@ class Max : public platform::EventDispatcher {
   static bool isSupported();
   // The installed extension's version number, "ERROR" when it cannot be read.
   static std::string extensionVersion();
+  // Set-up on this device makes the desktop substitute rather than the native context.
+  static bool usesStub();
 
   ~Max() override;
 

@@ -175,7 +175,8 @@ void AdManager::pollRewarded() {
     giveResult(VideoAdResult::CANCELED);
     return;
   }
-  if (!maxAd_->isReadyRewardedAd()) return;
+  // The request's own question has said so if the kind cannot be used: once a wait.
+  if (!maxAd_->isReadyRewardedAd(false)) return;
   stopRewardWait();
   if (!maxAd_->playRewardedAd()) finishedRewardedAdCallback(VideoAdResult::FAILED);
 }

@@ -15,6 +15,9 @@
 #include "Tables.h"
 #include "lib/Pro.h"
 #include "lib/SoundRegistry.h"
+#include "max/Max.h"
+#include "max/stub/MaxStub.h"
+#include "max/stub/MaxStubVideoAdView.h"
 #include "mc/GamePopupHost.h"
 #include "mc/ItemMC.h"
 #include "platform/runtime.h"
@@ -126,6 +129,9 @@ std::string GameScriptHooks::shownPopupName(platform::DisplayObject& object) {
 // While the transfer popup stands it covers the scene and takes every touch, so paths
 // start at its layout ("top_in.torikomuBtn") until it closes.
 std::shared_ptr<platform::DisplayObjectContainer> GameScriptHooks::sceneRoot() {
+  // A placeholder video covers the whole game and takes every touch.
+  if (MaxStub* stub = Max::service()->stub(); stub && stub->videoView() && stub->videoView()->parent())
+    return std::static_pointer_cast<platform::DisplayObjectContainer>(stub->videoView()->self());
   if (DataIkouPop::isShown()) {
     if (platform::MovieClip* layout = DataIkouPop::getInstance()->layoutClip(); layout && layout->parent())
       return std::static_pointer_cast<platform::DisplayObjectContainer>(layout->self());

@@ -6,6 +6,9 @@
 #include "game_scene_fixture.h"
 
 #include "SelectScene.h"
+#include "max/Max.h"
+#include "max/stub/MaxStub.h"
+#include "max/stub/MaxStubVideoAdView.h"
 #include "pop/BaseMenuPop.h"
 #include "pop/HintPop.h"
 #include "pop/PopServices.h"
@@ -75,22 +78,40 @@ class LateAnswerTest : public GameSceneTest {
     }
     return host().hintPop();
   }
-  // Hint 1 asked for by video.
-  void askForVideo(HintPop& hints) {
-    tapButton(hints.hintButton(1));
+  // The first locked hint asked for by video.
+  void askForVideo(HintPop& hints, int hint = 1) {
+    tapButton(hints.hintButton(hint));
     tapButton(hints.kaihoPop()->adButton());
+  }
+  // The placeholder video of the game's default, once it has loaded, watched to the end.
+  void watchPlaceholderToTheEnd() {
+    const auto shown = [] {
+      MaxStub* stub = Max::service()->stub();
+      return stub && stub->videoView() && stub->videoView()->parent();
+    };
+    for (int n = 0; n < 10 * main->fps && !shown(); ++n) frames(1);
+    MaxStub* stub = Max::service()->stub();
+    ASSERT_TRUE(stub && stub->videoView() && stub->videoView()->parent()) << "the placeholder video shows";
+    tapObject(*stub->videoView()->rewardButton());
+    seconds(2);  // the driver's second after the close, then the unlock dialog closes
   }
 };
 
 class HintVideoWaitTest : public LateAnswerTest, public ::testing::WithParamInterface<bool> {};
 
+// Hint 1's placeholder video watched, hint 2's asked for at once: the next video takes
+// its 5 s to load, and the player leaves while it is awaited.
 TEST_P(HintVideoWaitTest, LeavingWhileTheVideoIsAwaitedEndsTheWaitAndTheGameGoesOn) {
   play(OUDAN);
   HintPop* hints = openHints(GetParam());
   ASSERT_NE(hints, nullptr);
   askForVideo(*hints);
+  ASSERT_NO_FATAL_FAILURE(watchPlaceholderToTheEnd());
+  const int saveNo = main->tables->getSaveKanriNo(OUDAN);
+  ASSERT_EQ(pro().getHintKaihoFlg(saveNo, 1), 1);
+  askForVideo(*hints, 2);
   AdManager& ads = *main->adManager;
-  ASSERT_TRUE(ads.isWaitingForRewardedAd()) << "no video is ready: the player waits";
+  ASSERT_TRUE(ads.isWaitingForRewardedAd()) << "the next video still loads: the player waits";
   ASSERT_TRUE(ads.videoLoadingPop()->visible);
 
   leave();
@@ -98,14 +119,15 @@ TEST_P(HintVideoWaitTest, LeavingWhileTheVideoIsAwaitedEndsTheWaitAndTheGameGoes
   EXPECT_FALSE(ads.videoLoadingPop()->visible) << "no wait overlay over the stage list";
   seconds(35);  // past the wait's 30 s time-out
   EXPECT_EQ(controller().getStartClass(), &SelectScene::sceneClass());
-  EXPECT_EQ(pro().getHintKaihoFlg(main->tables->getSaveKanriNo(OUDAN), 1), 0);
+  EXPECT_EQ(pro().getHintKaihoFlg(saveNo, 2), 0);
 
-  // The next visit asks for its video afresh.
+  // The next visit asks for its video afresh, and gets it.
   enter(OUDAN);
   untilPlay();
   frames(14);
-  askForVideo(*openHints(false));
-  EXPECT_TRUE(ads.isWaitingForRewardedAd());
+  askForVideo(*openHints(false), 2);
+  ASSERT_NO_FATAL_FAILURE(watchPlaceholderToTheEnd());
+  EXPECT_EQ(pro().getHintKaihoFlg(saveNo, 2), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(From, HintVideoWaitTest, ::testing::Values(false, true),

@@ -10,6 +10,7 @@
 #   # expect-exit: N        the exit status (default 0)
 #   # expect-output: TEXT   a text the run must print (stdout or stderr)
 #   # mode: first-run       it plays from a new save only (stage 1 with the tutorial)
+#   # mode: returning       it plays as a returning player only (its test passes --returning)
 set -uo pipefail
 returning=0
 if [ "${1:-}" = "--returning" ]; then returning=1; shift; fi

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "GameScene.h"
+#include "max/Max.h"
+#include "max/stub/MaxStub.h"
+#include "max/stub/MaxStubVideoAdView.h"
 #include "Tables.h"
 #include "pop/KaihoPop.h"
 #include "pop/NoAdPop.h"
@@ -149,14 +152,22 @@ TEST_F(HintPopTest, ATimedOutVideoIsTreatedAsFailed) {
   EXPECT_EQ(video.asked, (std::vector<std::string>{"StickerHint"}));
 }
 
-// The game's own ad service: no video comes, and the wait ends in the no-video notice.
-TEST_F(HintPopTest, WithNoVideoToPlayTheWaitEndsInTheNoVideoNotice) {
+// The game's own ad service with no server set: the desktop stand-in plays its
+// placeholder video, and watching it to the end unlocks the hint.
+TEST_F(HintPopTest, TheGamesOwnPlaceholderVideoWatchedToTheEndUnlocksTheHint) {
   openOn(2);
   ASSERT_NO_FATAL_FAILURE(askForTheVideo());
-  for (int f = 0; f < 32 * main->fps && !pop->noAdPop(); ++f) frames(1);
-  ASSERT_TRUE(pop->noAdPop());
-  EXPECT_EQ(pro().getStickerStat(2), Tables::STICKER_STEP_MIKAIHO);
-  EXPECT_GT(linesWith("StickerHint"), 0);
+  MaxStub* stub = Max::service()->stub();
+  for (int f = 0; f < 10 * main->fps && !(stub && stub->videoView() && stub->videoView()->parent()); ++f) {
+    frames(1);
+    stub = Max::service()->stub();
+  }
+  ASSERT_TRUE(stub && stub->videoView() && stub->videoView()->parent()) << "the placeholder video shows";
+  tap(*stub->videoView()->rewardButton());
+  frames(2 * main->fps);  // the driver's second after the close
+  EXPECT_EQ(pro().getStickerStat(2), Tables::STICKER_STEP_HINT_KAIHO);
+  EXPECT_TRUE(pop->hintTxt()->visible);
+  EXPECT_FALSE(pop->noAdPop()) << "no no-video notice";
 }
 
 TEST_F(HintPopTest, AFinishedVideoUnlocksTheHintWithoutReopening) {

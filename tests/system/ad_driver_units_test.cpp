@@ -61,7 +61,8 @@ TEST_F(DriverTest, AReplyThatIsNoNameValueListIsTriedAgainAfterFiveSeconds) {
   EXPECT_FALSE(driver->isCompletedApi());
 }
 
-TEST_F(DriverTest, WithNoServerTheRequestFailsAtOnceWithOneLineAndNothingStarts) {
+TEST_F(DriverTest, OnAPhoneWithNoServerTheRequestFailsAtOnceWithOneLineAndNothingStarts) {
+  setDevice(platform::DeviceFacts::android());
   makeDriver();
   EXPECT_EQ(linesWith("[AppLovinMax_API] <ERROR> "), 1);
   runtime->runFrames(240);
@@ -73,6 +74,35 @@ TEST_F(DriverTest, WithNoServerTheRequestFailsAtOnceWithOneLineAndNothingStarts)
   EXPECT_FALSE(driver->isReadyMRec());
 }
 
+// The game's default on a desktop: the substitute plays the hint videos.
+TEST_F(DriverTest, OnTheDesktopWithNoServerTheSubstituteStartsWithAStandInRewardedUnitOnly) {
+  makeDriver();
+  EXPECT_EQ(driver->apiHelper(), nullptr) << "no request that could only fail";
+  EXPECT_EQ(linesWith("[AppLovinMax_API]"), 0);
+  EXPECT_EQ(driver->adUnitIdRV(), AppLovinMax::STAND_IN_REWARDED_UNIT);
+  EXPECT_EQ(driver->adUnitIdIS(), std::nullopt);
+  EXPECT_EQ(driver->adUnitIdBN(), std::nullopt);
+  EXPECT_EQ(driver->adUnitIdMR(), std::nullopt);
+  driver->setup("idfa", true);
+  EXPECT_TRUE(driver->isInitializedSDK());
+  MaxStub* stub = Max::service()->stub();
+  ASSERT_NE(stub, nullptr);
+  EXPECT_EQ(stub->bannerView(), nullptr) << "no banner over the bottom of the stage";
+  EXPECT_EQ(stub->mrecView(), nullptr);
+  EXPECT_FALSE(driver->isReadyInterstitial());
+  runtime->runFrames(120);
+  EXPECT_TRUE(driver->isReadyRewardedAd());
+}
+
+TEST_F(DriverTest, WithAServerTheDesktopAsksItForTheUnits) {
+  platform::net::setServerSetting("127.0.0.1:1");  // only the request's state matters
+  makeDriver();
+  platform::net::setServerSetting("");
+  EXPECT_NE(driver->apiHelper(), nullptr);
+  EXPECT_EQ(driver->adUnitIdRV(), std::nullopt);
+  EXPECT_FALSE(driver->isCompletedApi());
+}
+
 struct GateCase {
   const char* what;
   bool setupFirst;
@@ -82,7 +112,9 @@ class DriverGate : public DriverTest, public ::testing::WithParamInterface<GateC
 
 TEST_P(DriverGate, WhicheverComesLastStartsTheSdkOnce) {
   const std::string idfa = "6D92078A-8246-4BA4-AE5B-76104861E7DC";
+  platform::net::setServerSetting("127.0.0.1:1");  // a server is set; its reply is handed over below
   makeDriver();
+  platform::net::setServerSetting("");
   if (GetParam().setupFirst) {
     driver->setup(idfa, true);
     driver->apiSuccessHandler(kAllUnits);

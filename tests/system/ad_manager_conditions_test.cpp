@@ -14,10 +14,9 @@ TEST_F(AdTest, OnTheDesktopNoReviewRequestIsSentAndReviewModeIsOff) {
   EXPECT_TRUE(ads->sinsaCheck());
 }
 
-TEST_F(AdTest, WithNoServerTheStartUpWritesOneFailedRequestLineAndGoesOn) {
-  EXPECT_EQ(linesWith("[AppLovinMax_API] <ERROR> "), 1);
+TEST_F(AdTest, WithNoServerTheStartUpAsksForNoUnitsAndGoesOn) {
   advanceMs(60000);
-  EXPECT_EQ(linesWith("[AppLovinMax_API] <ERROR> "), 1);
+  EXPECT_EQ(linesWith("[AppLovinMax_API]"), 0) << "no request that could only fail";
   EXPECT_FALSE(ads->isReadyInterstitial());
   EXPECT_FALSE(ads->maxAd()->adUnitIdIS().has_value());
 }

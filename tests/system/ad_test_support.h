@@ -63,7 +63,7 @@ class AdTest : public ::testing::Test {
     platform::Library::global().loadText(sctest::readArt("ads.json"), "ads.json");
     runtime = std::make_unique<platform::Runtime>();
     setDevice(platform::DeviceFacts::desktop());
-    platform::net::setServerSetting("");
+    platform::net::setServerSetting(server);
     SysUtil::clearRecords();
     main = std::make_shared<AdMain>();
     main->so = &store;
@@ -82,6 +82,7 @@ class AdTest : public ::testing::Test {
     platform::Library::global().clearSymbols();
     platform::removeTraceSink(sink);
     setDevice(platform::DeviceFacts::desktop());
+    platform::net::setServerSetting("");
     MainShori::chudanSystemFlg = false;
     MainShori::kuroobiFlg = false;
   }
@@ -158,6 +159,8 @@ class AdTest : public ::testing::Test {
     return n;
   }
 
+  // The maker's server as the game is started with; "" (the game's default) for none.
+  std::string server;
   std::unique_ptr<platform::Runtime> runtime;
   std::shared_ptr<AdMain> main;
   AdManager* ads = nullptr;

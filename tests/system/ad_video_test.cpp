@@ -107,9 +107,30 @@ TEST_F(VideoTest, ARewardedVideoThatIsNotReadyYetPlaysOnceItHasLoaded) {
   EXPECT_TRUE(eventSent("RV-StickerHint"));
 }
 
-TEST_F(VideoTest, NoRewardedVideoWithinThirtySecondsEndsTheWaitWithTimeout) {
+TEST_F(VideoTest, WithNoServerAHintVideoIsThePlaceholderAndWatchingItToTheEndFinishes) {
+  ads->setup("dummy-idfa", true);  // what the opt-in chain hands over on a desktop
+  loadRewarded();
+  ads->playRewardedAd("StageHint", recorder());
+  ASSERT_NE(stub(), nullptr);
+  ASSERT_NE(stub()->videoView(), nullptr);
+  EXPECT_EQ(stub()->videoView()->parent(), stub()->adLayer());
+  EXPECT_EQ(stub()->videoView()->titleText(), "ダミー動画リワード (VideoAd)");
+  pressOn(*stub()->videoView()->rewardButton());
+  settle();
+  EXPECT_EQ(results, std::vector<std::string>{"finished"});
+  EXPECT_TRUE(eventSent("RV-StageHint"));
+}
+
+// The maker's server does not answer: no ad unit ever comes, so no video can be had.
+class VideoWithoutUnitsTest : public VideoTest {
+ protected:
+  VideoWithoutUnitsTest() { server = "127.0.0.1:1"; }
+};
+
+TEST_F(VideoWithoutUnitsTest, NoRewardedVideoWithinThirtySecondsEndsTheWaitWithTimeout) {
   ads->playRewardedAd("StageHint", recorder());
   advanceMs(29900);
+  EXPECT_EQ(linesWith("isReadyRewardedAd() @ 利用不可"), 1) << "said once for the wait, not once a frame";
   EXPECT_TRUE(results.empty());
   advanceMs(200);
   EXPECT_EQ(results, std::vector<std::string>{"timeout"});

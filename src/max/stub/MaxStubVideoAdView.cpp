@@ -23,20 +23,24 @@ MaxStubVideoAdView::MaxStubVideoAdView(double width, double height) {
   addChild(adUnitIdLabel_);
 
   const double row = middle + 50;
-  xButton_ = addButton("×", kXSize, kXSize, 40, width - 20 - kXSize, 20, false, false);
-  closeButton_ = addButton("閉じる", kButtonW, kButtonH, 26, (width - kButtonW) / 2, row, false, false);
-  rewardButton_ = addButton("最後まで視聴した", kButtonW, kButtonH, 26, width / 2 - 10 - kButtonW, row, true, false);
-  cancelButton_ = addButton("視聴を中断した", kButtonW, kButtonH, 26, width / 2 + 10, row, false, false);
-  failedButton_ = addButton("再生失敗した", kButtonW, kButtonH, 26, (width - kButtonW) / 2, row + kButtonH + 50,
-                            false, true);
+  xButton_ = addButton("xButton", "×", kXSize, kXSize, 40, width - 20 - kXSize, 20, false, false);
+  closeButton_ = addButton("closeButton", "閉じる", kButtonW, kButtonH, 26, (width - kButtonW) / 2, row, false, false);
+  rewardButton_ = addButton("rewardButton", "最後まで視聴した", kButtonW, kButtonH, 26, width / 2 - 10 - kButtonW, row,
+                            true, false);
+  cancelButton_ =
+      addButton("cancelButton", "視聴を中断した", kButtonW, kButtonH, 26, width / 2 + 10, row, false, false);
+  failedButton_ = addButton("failedButton", "再生失敗した", kButtonW, kButtonH, 26, (width - kButtonW) / 2,
+                            row + kButtonH + 50, false, true);
 }
 
 MaxStubVideoAdView::~MaxStubVideoAdView() = default;
 
-std::shared_ptr<platform::Sprite> MaxStubVideoAdView::addButton(const std::string& caption, double w, double h,
+std::shared_ptr<platform::Sprite> MaxStubVideoAdView::addButton(const std::string& buttonName,
+                                                                const std::string& caption, double w, double h,
                                                                 double size, double x, double y, bool rewarded,
                                                                 bool failed) {
   auto button = maxstub::makeButton(caption, w, h, size);
+  button->name = buttonName;
   button->x = x;
   button->y = y;
   button->addEventListener(platform::MouseEvent::MOUSE_DOWN,

@@ -37,8 +37,9 @@ class MaxStubVideoAdView : public platform::Sprite {
   std::string adUnitIdText() const { return adUnitIdLabel_ ? adUnitIdLabel_->text() : ""; }
 
  private:
-  std::shared_ptr<platform::Sprite> addButton(const std::string& caption, double w, double h, double size,
-                                              double x, double y, bool rewarded, bool failed);
+  // The name lets a scripted run press the button by its path.
+  std::shared_ptr<platform::Sprite> addButton(const std::string& buttonName, const std::string& caption, double w,
+                                              double h, double size, double x, double y, bool rewarded, bool failed);
   void press(bool rewarded, bool failed);
 
   std::shared_ptr<platform::TextField> titleLabel_, adUnitIdLabel_;

@@ -37,8 +37,12 @@ AppLovinMax::AppLovinMax(AdMaxOwner& adManager, bool enableDebug, std::shared_pt
     return;
   }
 
-  apiHelper_ = std::make_unique<ApiHelper>("AppLovinMax_API", enableDebug, this->logger);
   const std::string base = ApiHelper::serverUrl("api_v1/get_max.php");
+  if (base.empty() && Max::usesStub()) {
+    useStandInUnits();
+    return;
+  }
+  apiHelper_ = std::make_unique<ApiHelper>("AppLovinMax_API", enableDebug, this->logger);
   const int appID = main ? main->appID : 0;
   apiHelper_->setUrl(base.empty() ? "" : base + "?app_id=" + std::to_string(appID), true, 10, 5);
   apiHelper_->successHandler = [this](const std::string& reply) { apiSuccessHandler(reply); };
@@ -98,6 +102,16 @@ void AppLovinMax::apiSuccessHandler(const std::string& reply) {
     done->dispose();
     platform::setTimeout([done] {}, 0);
   }
+}
+
+// Without a server no ad unit ids ever come, and the desktop substitute would never
+// start: it gets a stand-in rewarded unit, so that a hint's video shows as its
+// placeholder. Interstitials, the banner and the rectangle stay off: nobody asked for
+// them, and on a desktop their placeholders lie over the stage.
+void AppLovinMax::useStandInUnits() {
+  logInfo("AppLovinMax() @ サーバーが設定されていないため、デスクトップの代役に仮のリワード AdUnitId を渡します。");
+  adUnitIdRV_ = STAND_IN_REWARDED_UNIT;
+  isCompletedApi_ = true;
 }
 
 // ---- starting the SDK ----
@@ -397,9 +411,9 @@ bool AppLovinMax::isReadyInterstitial() {
   return true;
 }
 
-bool AppLovinMax::isReadyRewardedAd() {
+bool AppLovinMax::isReadyRewardedAd(bool warnIfUnusable) {
   if (!checkReady(adUnitIdRV_)) {
-    logWarning("isReadyRewardedAd() @ 利用不可");
+    if (warnIfUnusable) logWarning("isReadyRewardedAd() @ 利用不可");
     return false;
   }
   if (!extension_->isReadyRewardedAd()) {

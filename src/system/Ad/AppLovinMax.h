@@ -23,6 +23,8 @@ class MaxEvent;
 class AppLovinMax : public SystemBaseClass {
  public:
   static inline const std::string VERSION = "2.0.0.0";
+  // The rewarded unit the desktop substitute plays when no server is set.
+  static inline const std::string STAND_IN_REWARDED_UNIT = "desktop-stand-in-rewarded";
   // Seconds of rewarded play after which closing it earns the reward.
   static constexpr int FORCE_REWARDED_SEC = 15;
 
@@ -50,7 +52,9 @@ class AppLovinMax : public SystemBaseClass {
   void dispose() override;
 
   bool isReadyInterstitial();
-  bool isReadyRewardedAd();
+  // warnIfUnusable false: a question asked again every frame of a wait, which has
+  // said once already that the kind cannot be used.
+  bool isReadyRewardedAd(bool warnIfUnusable = true);
   bool isReadyMRec();
 
   bool isPlayingVideoAd() const { return _isPlayingVideoAd; }
@@ -94,6 +98,7 @@ class AppLovinMax : public SystemBaseClass {
  private:
   enum class Kind { Interstitial, Rewarded };
 
+  void useStandInUnits();
   void initSDK();
   void listen(bool on);
   bool checkReady(const std::optional<std::string>& adUnitId) const;
