@@ -25,10 +25,12 @@ MainShori* lifeCycle(Main* main) {
 
 // ---- places ----
 
+// The place is the target's own area on the stage, wherever its art has its origin
+// (the result's ad frame has it at the centre).
 void AdManager::placeFrom(const platform::DisplayObject* target, platform::Point& center, double& width) {
-  const platform::Point origin = target->localToGlobal({0, 0});
-  center = {origin.x + target->width() / 2, origin.y + target->height() / 2};
-  width = target->width();
+  const platform::Rect area = target->getBounds(nullptr);
+  center = {area.x + area.width / 2, area.y + area.height / 2};
+  width = area.width;
 }
 
 // ---- banner ----

@@ -56,6 +56,33 @@ TEST_F(BannerTest, TheRectangleTakesTheTargetsWidthAndCentre) {
   EXPECT_NEAR(rectCentre().y, 725, 1e-6) << "without a target the last place is used";
 }
 
+// The result's ad frame has its art centred on its origin: the place is its own area,
+// and the substitute draws what the ad service was given.
+TEST_F(BannerTest, TheRectangleLiesOnTheTargetsAreaWhereverItsArtHasItsOrigin) {
+  struct Case {
+    const char* what;
+    double left, top;  // where the art starts, from the target's origin
+  };
+  for (Case c : {Case{"origin at the top left", 0, 0}, Case{"origin at the centre", -150, -125},
+                 Case{"origin at the bottom right", -300, -250}}) {
+    auto holder = std::make_shared<platform::Sprite>();
+    holder->x = 20;  // inside a moved container, as the result's frame is
+    holder->y = 40;
+    auto target = std::make_shared<platform::Sprite>();
+    target->graphics.beginFill(0x808080);
+    target->graphics.drawRect(c.left, c.top, 300, 250);
+    target->x = 300 - c.left;  // its area: 320 to 620 across, 640 to 890 down
+    target->y = 600 - c.top;
+    holder->addChild(target);
+    main->addChild(holder);
+    ads->showRectan(target.get());
+    EXPECT_NEAR(rectCentre().x, 470, 1e-6) << c.what;
+    EXPECT_NEAR(rectCentre().y, 765, 1e-6) << c.what;
+    EXPECT_NEAR(rectWidth(), 300, 1e-6) << c.what;
+    main->removeChild(holder.get());
+  }
+}
+
 TEST_F(BannerTest, HidingAllAdsKeepsWhatWasAskedForAndShowingThemAgainRestoresIt) {
   ads->showFooter();
   ads->showRectan(frame.get());
