@@ -1,5 +1,6 @@
 #include "system/MyTenjin.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 
@@ -116,6 +117,14 @@ double MyTenjin::readNumber(const std::string& key) const {
   return value == value ? value : 0;
 }
 
+// A saved total is kept for good and drives the conversion value: a sum that is no
+// finite number (two huge revenues, or a value that is none) is refused, total kept.
+bool MyTenjin::isFiniteTotal(const std::string& method, double value, double total) const {
+  if (std::isfinite(total)) return true;
+  logWarning(method + "() @ 合計が有効な数値にならないため加算しません: " + platform::Value::numberToString(value));
+  return false;
+}
+
 double MyTenjin::getAdRevenue() const { return readNumber("System.Tenjin.AdRevenue"); }
 double MyTenjin::getIapRevenue() const { return readNumber("System.Tenjin.IAPRevenue"); }
 
@@ -125,6 +134,7 @@ void MyTenjin::addAdRevenue(double value, const std::string& currencyCode) {
     return;
   }
   const double total = getAdRevenue() + value;
+  if (!isFiniteTotal("AddAdRevenue", value, total)) return;
   setForDB("System.Tenjin.AdRevenue", total, true);
   logDebug("AddAdRevenue() @ value: " + platform::Value::numberToString(value) + " " + currencyCode +
            ", total: " + platform::Value::numberToString(total));
@@ -137,6 +147,7 @@ void MyTenjin::addIapRevenue(double value, const std::string& currencyCode) {
     return;
   }
   const double total = getIapRevenue() + value / JPY_PER_USD;
+  if (!isFiniteTotal("AddIapRevenue", value, total)) return;
   setForDB("System.Tenjin.IAPRevenue", total, true);
   logDebug("AddIapRevenue() @ value: " + platform::Value::numberToString(value) + " " + currencyCode +
            ", total: " + platform::Value::numberToString(total) + " USD");

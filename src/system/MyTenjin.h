@@ -73,6 +73,7 @@ class MyTenjin : public SystemBaseClass {
   void apiSuccessHandler(const std::string& body);
   void connect();
   double readNumber(const std::string& key) const;
+  bool isFiniteTotal(const std::string& method, double value, double total) const;
 
   bool isInitialized_ = false;
   bool isEnabled_ = false;

@@ -230,6 +230,21 @@ TEST_F(TenjinTest, AdRevenueInDollarsAddsUpAndOtherCurrenciesAreIgnored) {
   EXPECT_EQ(saved("System.Tenjin.ConversionValue"), "<absent>") << "no conversion values off iOS";
 }
 
+// Each revenue finite, their sum not: the saved total would read "Infinity" for good.
+TEST_F(TenjinTest, ARevenueWhoseSumIsNotFiniteIsRefusedAndTheTotalKept) {
+  MyTenjin& t = make(platform::DeviceFacts::android());
+  t.addAdRevenue(1e308, "USD");
+  t.addAdRevenue(1e308, "USD");
+  EXPECT_DOUBLE_EQ(t.getAdRevenue(), 1e308);
+  EXPECT_EQ(saved("System.Tenjin.AdRevenue"), platform::Value(1e308).toString());
+  store.data["System.Tenjin.IAPRevenue"] = "1.79e308";  // as a long life of purchases left it
+  t.addIapRevenue(1.5e308, "JPY");                      // 1e306 dollars more: past the largest number
+  EXPECT_DOUBLE_EQ(t.getIapRevenue(), 1.79e308);
+  EXPECT_EQ(store.flushes, 1) << "only the first sum, which stayed finite, was written";
+  EXPECT_TRUE(logged("AddAdRevenue() @ 合計が有効な数値にならないため加算しません: "));
+  EXPECT_TRUE(logged("AddIapRevenue() @ 合計が有効な数値にならないため加算しません: "));
+}
+
 TEST_F(TenjinTest, OnIosTheValuesAreKeptBeforeTheSdkIsUpAndDeliveredWhenItIs) {
   MyTenjin& t = make(platform::DeviceFacts::iphone());
   t.updatePostbackConversionValue(true);  // as the life cycle asks at start-up
