@@ -8,6 +8,7 @@
 #include "platform/device_facts.h"
 #include "platform/library.h"
 #include "platform/mouse_event.h"
+#include "platform/text/text_field.h"
 #include "tessel/core/Log.h"
 
 namespace {
@@ -95,11 +96,35 @@ Appjisha::Appjisha(Main* main, const std::string& host, int appId, const std::st
   haikei_->y = Main::stageHeight / 2.0;
   blackCover_->y = Main::stageHeight / 2.0;
   loading_->y = in_->y + in_->height() / 2;
+  makeFailedNotice();
 
   adAppJisha_ = std::make_unique<AdAppJisha>(*this, main, host, appId, vNo, dispW_, dispH_, language);
   closeId_ = closeButton_->addEventListener(platform::MouseEvent::MOUSE_DOWN, [this](platform::Event&) { call_stop(0); });
   x = PARK;
   y = PARK;
+}
+
+// Across the page box, at its middle where the loading mark turns; shown once the
+// page has failed, so that the wall does not look as if it were still loading.
+void Appjisha::makeFailedNotice() {
+  failedNotice_ = std::make_shared<platform::TextField>();
+  failedNotice_->name = "txt_failed";
+  platform::TextFormat format;
+  format.size = 28;
+  format.color = 0x334455;
+  format.align = "center";
+  failedNotice_->defaultTextFormat = format;
+  failedNotice_->selectable = false;
+  failedNotice_->mouseEnabled = false;
+  failedNotice_->wordWrap = true;
+  failedNotice_->multiline = true;
+  failedNotice_->x = in_->x;
+  failedNotice_->setWidth(in_->width() > 0 ? in_->width() : dispW_ - 20);
+  failedNotice_->setText(FAILED_TEXT);
+  failedNotice_->setHeight(failedNotice_->textHeight() + 8);
+  failedNotice_->y = loading_->y - failedNotice_->height() / 2;
+  failedNotice_->visible = false;
+  addChild(failedNotice_);
 }
 
 void Appjisha::placeOnMain() {
@@ -122,6 +147,7 @@ void Appjisha::_start() {
   if (!adAppJisha_->webView()) stat = STAT_NOT_COMMUNICATING;
   x = 0;
   y = 0;
+  failedNotice_->visible = false;
   if (stat == STAT_SUCCESS) {
     adAppJisha_->_start();
     return;
@@ -144,6 +170,7 @@ void Appjisha::call_stop(int flag) {
 void Appjisha::_complete() {
   loading_->visible = false;
   loading_->stop();
+  failedNotice_->visible = false;
   stat = STAT_SUCCESS;
   x = 0;
   y = 0;
@@ -153,9 +180,13 @@ void Appjisha::_complete() {
   }
 }
 
-// The wall stays up with its frame and close button; only the page is missing.
+// The wall stays up with its frame and close button; only the page is missing, and
+// the box says so instead of loading for ever. The next _start asks again.
 void Appjisha::_error() {
   stat = STAT_FAILURE;
+  loading_->visible = false;
+  loading_->stop();
+  failedNotice_->visible = true;
   if (failedCallback_) {
     auto callback = failedCallback_;
     callback();

@@ -12,6 +12,10 @@
 #include "platform/event_dispatcher.h"
 #include "platform/movie_clip.h"
 
+namespace platform {
+class TextField;
+}
+
 class AdAppJisha;
 class Main;
 
@@ -24,6 +28,8 @@ class Appjisha : public platform::MovieClip {
   static constexpr int STAT_SUCCESS = 2;
   static constexpr int STAT_FAILURE = 9;
   static constexpr double PARK = -3000;
+  // What the page box says once its page could not be loaded.
+  static inline const std::string FAILED_TEXT = "ページを表示できませんでした";
 
   // Made by create(): it puts itself on the application object, parked.
   static std::shared_ptr<Appjisha> create(Main* main, const std::string& host, int appId, const std::string& vNo,
@@ -58,13 +64,16 @@ class Appjisha : public platform::MovieClip {
   platform::MovieClip* closeButton() const { return closeButton_.get(); }
   platform::MovieClip* title() const { return moji_.get(); }
   platform::MovieClip* loadingAnim() const { return loading_.get(); }
+  platform::TextField* failedNotice() const { return failedNotice_.get(); }
 
  private:
   void placeOnMain();
+  void makeFailedNotice();
 
   Main* main_;
   int dispW_ = 640, dispH_ = 1120;
   std::shared_ptr<platform::MovieClip> haikei_, blackCover_, moji_, closeButton_, in_, loading_;
+  std::shared_ptr<platform::TextField> failedNotice_;
   std::unique_ptr<AdAppJisha> adAppJisha_;
   platform::ListenerId closeId_ = 0;
   std::function<void()> completeCallback_, failedCallback_;

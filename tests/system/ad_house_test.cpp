@@ -7,6 +7,7 @@
 #include "ad_loaded_page.h"
 #include "ad_test_support.h"
 #include "platform/mouse_event.h"
+#include "platform/text/text_field.h"
 #include "common/AdAppJisha.h"
 #include "common/AdZengamen.h"
 #include "system/Ad/HouseAdPage.h"
@@ -168,6 +169,7 @@ TEST_F(HouseTest, TheAppWallKeepsAGoodPageAcrossItsCloseButton) {
   runtime->step();
   EXPECT_EQ(wall->stat, Appjisha::STAT_SUCCESS);
   EXPECT_FALSE(wall->loadingAnim()->visible);
+  EXPECT_FALSE(wall->failedNotice()->visible);
   const platform::Rect box = wall->adAppJisha()->pageBox();
   EXPECT_DOUBLE_EQ(wallView()->viewPort().y, box.y);
   EXPECT_DOUBLE_EQ(wallView()->viewPort().height, 1000);
@@ -186,22 +188,39 @@ TEST_F(HouseTest, TheAppWallKeepsAGoodPageAcrossItsCloseButton) {
   EXPECT_FALSE(wall->loadingAnim()->visible);
 }
 
-TEST_F(HouseTest, AFailedWallStaysUpWithItsLoadingAnimationAndIsAskedAgainNextTime) {
+// A failure shown as a load still under way would be a failure reported as something
+// else: the loading mark stops and the box says that the page could not be shown.
+TEST_F(HouseTest, AFailedWallStopsItsLoadingMarkSaysSoInItsBoxAndIsAskedAgainNextTime) {
   platform::net::setServerSetting("");
   ads->showJishaWall();
   Appjisha* wall = ads->jishaWall();
   runtime->step();
   EXPECT_EQ(wall->stat, Appjisha::STAT_FAILURE);
-  EXPECT_TRUE(ads->isShownJishaWall());
+  EXPECT_TRUE(ads->isShownJishaWall()) << "the wall stays up with its close button";
   EXPECT_DOUBLE_EQ(wall->x, 0);
-  EXPECT_TRUE(wall->loadingAnim()->visible);
-  EXPECT_TRUE(wall->loadingAnim()->isPlaying());
+  EXPECT_FALSE(wall->loadingAnim()->visible);
+  EXPECT_FALSE(wall->loadingAnim()->isPlaying());
+  ASSERT_NE(wall->failedNotice(), nullptr);
+  EXPECT_TRUE(wall->failedNotice()->visible);
+  EXPECT_EQ(wall->failedNotice()->text(), "ページを表示できませんでした");
+  const platform::Rect box = wall->pageBoxPiece()->getBounds(nullptr);
+  const platform::Rect notice = wall->failedNotice()->getBounds(nullptr);
+  EXPECT_TRUE(notice.x >= box.x && notice.y >= box.y && notice.x + notice.width <= box.x + box.width &&
+              notice.y + notice.height <= box.y + box.height)
+      << "the notice lies in the page box";
   EXPECT_DOUBLE_EQ(wallView()->viewPort().y, -2000);
+
   const int loads = wallView()->loads();
   pressOn(*wall->closeButton());
   EXPECT_FALSE(ads->isShownJishaWall());
   ads->showJishaWall();
   EXPECT_EQ(wallView()->loads(), loads + 1) << "a failed page is requested again";
+  EXPECT_TRUE(wall->loadingAnim()->visible) << "loading again";
+  EXPECT_TRUE(wall->loadingAnim()->isPlaying());
+  EXPECT_FALSE(wall->failedNotice()->visible);
+  runtime->step();
+  EXPECT_TRUE(wall->failedNotice()->visible) << "and failed again";
+  EXPECT_FALSE(wall->loadingAnim()->visible);
 }
 
 TEST_F(HouseTest, EachHouseAdClosesTheOther) {
