@@ -7,6 +7,7 @@
 
 #include "Main.h"
 #include "platform/value.h"
+#include "system/Utils/ApiHelper.h"
 #include "system/Utils/SysUtil.h"
 
 namespace {
@@ -95,8 +96,9 @@ void putAt(std::vector<T>& list, size_t index, T value) {
 std::string appName() { return Main::getInstance() ? Main::getInstance()->appName : "ピポロン"; }
 std::string appPrefix() { return Main::getInstance() ? Main::getInstance()->appPrefix : "pipo"; }
 int appID() { return Main::getInstance() ? Main::getInstance()->appID : 196; }
-std::string serverHost() { return Main::getInstance() ? Main::getInstance()->domain : ""; }
-std::string serverPage(const std::string& path) { return "https://" + serverHost() + "/" + path; }
+// A page of the maker's server; "" when no server is set, which SysUtil::openUrl does
+// not open.
+std::string serverPage(const std::string& path) { return ApiHelper::serverUrl(path); }
 
 }  // namespace
 
@@ -243,10 +245,12 @@ double MyUtil::getElapsedTime(double earlierMs) {
 
 std::string MyUtil::storeAddress() { return serverPage("qz-" + appPrefix()); }
 
+// Without a server the link line is left out.
 std::string MyUtil::shareMessage(const std::string& text) {
   std::string message = appName() + "\n";
   if (!text.empty()) message += text + "\n";
-  return message + "アプリ→" + storeAddress() + "\n";
+  const std::string linkLine = SysUtil::appLinkLine();
+  return linkLine.empty() ? message : message + linkLine + "\n";
 }
 
 std::string MyUtil::urlEncode(const std::string& text) {
@@ -268,7 +272,8 @@ std::string MyUtil::urlEncode(const std::string& text) {
 void MyUtil::_review() { SysUtil::openUrl(serverPage("api_v1/review.php?app_id=" + std::to_string(appID()))); }
 
 void MyUtil::_line(const std::string& text) {
-  std::string message = appName() + "\n" + text + "\n" + "アプリ→" + storeAddress();
+  const std::string linkLine = SysUtil::appLinkLine();
+  std::string message = appName() + "\n" + text + (linkLine.empty() ? "" : "\n" + linkLine);
   SysUtil::openUrl(serverPage("api_v1/line_ver2.php?in_msg=" + urlEncode(message)));
 }
 

@@ -117,13 +117,12 @@ void PopServices::openUrl(const std::string& url) { SysUtil::openUrl(url); }
 
 std::string PopServices::storeRedirectUrl(const std::string& key) { return SysUtil::storeRedirectUrl(key); }
 
-std::string PopServices::appLink() {
-  Main* main = Main::getInstance();
-  if (!main) return "https:///qz-pipo";
-  return "https://" + main->domain + "/" + main->scheme;
-}
+std::string PopServices::appLink() { return SysUtil::storeRedirectUrl(); }
 
+// With no server there is no link: the text is the subject and the hashtag.
 std::string PopServices::shareText(const std::string& subject) {
   Main* main = Main::getInstance();
-  return subject + "\n" + "アプリ→" + appLink() + "\n" + "#" + (main ? main->appName : std::string("ピポロン"));
+  const std::string linkLine = SysUtil::appLinkLine();
+  return subject + "\n" + (linkLine.empty() ? "" : linkLine + "\n") + "#" +
+         (main ? main->appName : std::string("ピポロン"));
 }

@@ -43,8 +43,10 @@ class PopServices {
   // The store-redirect page of an app on the maker's server ("qz-" + key; the app's
   // own prefix when the key is empty).
   static std::string storeRedirectUrl(const std::string& key = "");
-  // The app link of the share texts: the maker's server and the app's scheme.
+  // The app link of the share texts: the maker's server and the app's scheme; "" when
+  // no server is set.
   static std::string appLink();
-  // The three lines of a share text: subject, app link, hashtag of the app's name.
+  // The three lines of a share text: subject, app link, hashtag of the app's name; the
+  // link line left out when there is no link.
   static std::string shareText(const std::string& subject);
 };

@@ -6,6 +6,7 @@
 #include "lib/SoundMaster.h"
 #include "system/MyClickManager.h"
 #include "system/SceneController.h"
+#include "pop/PopServices.h"
 #include "system/Utils/SysUtil.h"
 #include "tessel/core/Log.h"
 
@@ -43,11 +44,7 @@ TrophyPop::TrophyPop() : BasePop(CLASS_NAME, Timeline::OpenStopsOnly) {
   }
 }
 
-std::string TrophyPop::shareText() {
-  Main* app = Main::getInstance();
-  std::string name = app ? app->appName : std::string("ピポロン");
-  return SHARE_SUBJECT + "\n" + "アプリ→" + SysUtil::storeRedirectUrl() + "\n#" + name;
-}
+std::string TrophyPop::shareText() { return PopServices::shareText(SHARE_SUBJECT); }
 
 platform::BitmapDataPtr TrophyPop::sharePicture() const {
   auto picture = std::make_shared<platform::BitmapData>(SHARE_WIDTH, SHARE_HEIGHT, true, 0x00000000);

@@ -7,7 +7,7 @@
 #include "system/AppStorage.h"
 #include "system/MainShori.h"
 #include "system/MyShareJpeg.h"
-#include "system/Utils/ApiHelper.h"
+#include "system/Utils/SysUtil.h"
 #include "tessel/utility/Device.h"
 
 namespace {
@@ -116,8 +116,8 @@ void MyShare::shareInstagram(const platform::BitmapDataPtr& img) {
 void MyShare::_send_for_image(const std::string& msg, const platform::BitmapDataPtr& img) {
   Main* main = Main::getInstance();
   const std::string appName = main ? main->appName : "ピポロン";
-  const std::string link = ApiHelper::serverUrl(main ? main->scheme : "qz-pipo");
-  shareStrImage(appName + "\n" + msg + "\n" + "アプリ→" + link, img, "");
+  const std::string linkLine = SysUtil::appLinkLine();
+  shareStrImage(appName + "\n" + msg + (linkLine.empty() ? "" : "\n" + linkLine), img, "");
 }
 
 void MyShare::_send_for_movie(const std::string& /*msg*/, const std::string& /*url*/) {

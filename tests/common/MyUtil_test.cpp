@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/net/server_setting.h"
 #include "system/Utils/SysUtil.h"
 
 namespace {
@@ -83,15 +84,33 @@ TEST(MyUtil, RandomCoversBothEnds) {
   EXPECT_EQ(seen.size(), 10u);
 }
 
+// The maker's server as the game is started with, for one test.
+class WithServer {
+ public:
+  explicit WithServer(const std::string& server) { platform::net::setServerSetting(server); }
+  ~WithServer() { platform::net::setServerSetting(""); }
+};
+
 TEST(MyUtil, ShareMessageWithAndWithoutText) {
-  std::string store = MyUtil::storeAddress();
-  EXPECT_EQ(store.substr(0, 8), "https://");
-  EXPECT_EQ(store.substr(store.size() - 8), "/qz-pipo");
-  EXPECT_EQ(MyUtil::shareMessage(""), "ピポロン\nアプリ→" + store + "\n");
-  EXPECT_EQ(MyUtil::shareMessage("ステージ1"), "ピポロン\nステージ1\nアプリ→" + store + "\n");
+  WithServer server("maker.example");
+  EXPECT_EQ(MyUtil::storeAddress(), "https://maker.example/qz-pipo");
+  EXPECT_EQ(MyUtil::shareMessage(""), "ピポロン\nアプリ→https://maker.example/qz-pipo\n");
+  EXPECT_EQ(MyUtil::shareMessage("ステージ1"), "ピポロン\nステージ1\nアプリ→https://maker.example/qz-pipo\n");
+}
+
+TEST(MyUtil, WithNoServerTheMessageHasNoLinkAndNoPageOpens) {
+  SysUtil::clearRecords();
+  EXPECT_EQ(MyUtil::storeAddress(), "");
+  EXPECT_EQ(MyUtil::shareMessage("ステージ1"), "ピポロン\nステージ1\n");
+  MyUtil::_review();
+  MyUtil::_line_friend();
+  MyUtil::_line("ステージ1");
+  MyUtil::_fb("a b");
+  EXPECT_EQ(SysUtil::openedUrls().size(), 0u) << "no address without a host";
 }
 
 TEST(MyUtil, LegacyPagesOpenThroughTheSystemFacade) {
+  WithServer server("maker.example");
   SysUtil::clearRecords();
   MyUtil::_review();
   MyUtil::_line_friend();

@@ -197,8 +197,8 @@ TEST_F(PopupsTest, TheSnapshotTextCarriesTheEpisodeNumber) {
   for (auto [stage, number] : {std::pair{33, "第32話 - "}, std::pair{43, "第40話 - "}, std::pair{2, "第2話 - "}}) {
     std::string text = CameraPop::shareTextOf(stage);
     EXPECT_EQ(text.find(std::string(number) + main->tables->getStageName(stage) + "\n"), 0u) << text;
-    EXPECT_NE(text.find("\nアプリ→https://"), std::string::npos) << text;
-    EXPECT_NE(text.find("/qz-pipo\n#ピポロン"), std::string::npos) << text;
+    // The game's default has no server, so no link: the subject, then the hashtag.
+    EXPECT_EQ(text, std::string(number) + main->tables->getStageName(stage) + "\n#ピポロン");
   }
 }
 

@@ -1,5 +1,10 @@
 // The services the popups call by default: the video answer without an ad service,
-// the links of the share texts and the sequel, and the three lines of a share text.
+// the links of the share texts and the sequel, and the three lines of a share text,
+// with its link line left out when no server is set.
+#include "common/MyUtil.h"
+#include "pop/CameraPop.h"
+#include "pop/StageSharePop.h"
+#include "pop/TrophyPop.h"
 #include "popup_test_support.h"
 
 namespace {
@@ -30,6 +35,29 @@ TEST_F(DefaultServicesTest, LinksLeadToTheMakersServer) {
 TEST_F(DefaultServicesTest, AShareTextIsThreeLinesWithoutATrailingBreak) {
   EXPECT_EQ(PopServices::shareText("第1話 - ヤベーやつきた"),
             "第1話 - ヤベーやつきた\nアプリ→https://maker.example/qz-pipo\n#ピポロン");
+}
+
+// With no server set a link would have no host ("https:///qz-pipo"): there is none,
+// and every share text leaves its link line out.
+TEST_F(DefaultServicesTest, WithNoServerNoShareTextCarriesALink) {
+  main->domain = "";
+  EXPECT_EQ(PopServices::appLink(), "");
+  EXPECT_EQ(PopServices::storeRedirectUrl("pipo2"), "");
+  struct Text {
+    const char* what;
+    std::string text, want;
+  };
+  const Text texts[] = {
+      {"a share text", PopServices::shareText("第1話 - ヤベーやつきた"), "第1話 - ヤベーやつきた\n#ピポロン"},
+      {"the stage share", StageSharePop::shareTextOf(1), "第1話 - ヤベーやつきた\n#ピポロン"},
+      {"the snapshot", CameraPop::shareTextOf(2), "第2話 - " + main->tables->getStageName(2) + "\n#ピポロン"},
+      {"the completion share", TrophyPop::shareText(), "シール★コンプリート＾▽＾\n#ピポロン"},
+      {"the share message", MyUtil::shareMessage("ステージ1"), "ピポロン\nステージ1\n"},
+  };
+  for (const Text& t : texts) {
+    EXPECT_EQ(t.text, t.want) << t.what;
+    EXPECT_EQ(t.text.find("://"), std::string::npos) << t.what;
+  }
 }
 
 TEST_F(DefaultServicesTest, InstalledServicesStandInUntilRemoved) {

@@ -150,6 +150,15 @@ TEST_F(SharePopupTest, TheStickerTextBeginsWithItsNumberAndEndsWithTheHashtag) {
   EXPECT_FALSE(pop.captureLayout()->visible);
 }
 
+TEST_F(SharePopupTest, WithNoServerTheStickerTextShowsNoLink) {
+  main->domain = "";
+  auto& pop = openStickerShare(7);
+  EXPECT_EQ(pop.shareStr, "No.007 - " + main->tables->getStickerName(7) + "\n#ピポロン");
+  EXPECT_EQ(pop.shareUrl, "");
+  auto dialog = pop.getChild<platform::MovieClip>("_dialogMC");
+  EXPECT_EQ(dialog->getChild<platform::TextField>("_shareTxt")->text(), inField(pop.shareStr)) << "as the player reads it";
+}
+
 TEST_F(SharePopupTest, ASecondStickerOfRarityOneLosesTheGlowOfTheFirst) {
   int rare = serialWithRarity(3), common = serialWithRarity(1);
   ASSERT_GT(rare, 0);

@@ -150,3 +150,11 @@ TEST_F(ShareTest, TheAppLinkMessageCarriesTheNameAndTheStoreLink) {
   ASSERT_EQ(sheet->shared.size(), 1u);
   EXPECT_EQ(sheet->shared[0], "ピポロン\n遊んでね\nアプリ→https://maker.example/qz-pipo||");
 }
+
+TEST_F(ShareTest, WithNoServerTheAppLinkMessageLeavesTheLinkOut) {
+  main->domain = "";
+  withSheet();
+  shori().share->_send_for_image("遊んでね", nullptr);
+  ASSERT_EQ(sheet->shared.size(), 1u);
+  EXPECT_EQ(sheet->shared[0], "ピポロン\n遊んでね||");
+}

@@ -74,8 +74,14 @@ TEST_F(SysUtilFacadeTest, WithoutAServerNoPageOpens) {
   main->domain = "";
   SysUtil::openReview();
   SysUtil::openLineFriend();
+  SysUtil::openUrl(SysUtil::storeRedirectUrl("pipo2"));  // the sequel's button
   EXPECT_TRUE(opened().empty());
+  EXPECT_TRUE(SysUtil::openedUrls().empty());
   EXPECT_EQ(linesWith("サーバーが設定されていないため開きません。"), 2);
+  EXPECT_EQ(linesWith("openUrl() @ アドレスがないため開きません。"), 1);
+  EXPECT_EQ(SysUtil::appLinkLine(), "") << "no link line for the share texts";
+  main->domain = "maker.example";
+  EXPECT_EQ(SysUtil::appLinkLine(), "アプリ→https://maker.example/qz-pipo");
 }
 
 TEST_F(SysUtilFacadeTest, TheContactPageAndDebugDataNeedAServerAccessComponent) {

@@ -112,6 +112,10 @@ void SysUtil::openOfficialTwitter() {
 }
 
 void SysUtil::openUrl(const std::string& url) {
+  if (url.empty()) {
+    tessel::Log::logWarning(kClass, "openUrl() @ アドレスがないため開きません。");
+    return;
+  }
   urls().push(url);
   try {
     platform::systemServices().openUrl(url);
@@ -123,6 +127,11 @@ void SysUtil::openUrl(const std::string& url) {
 std::string SysUtil::storeRedirectUrl(const std::string& appPrefix) {
   const std::string prefix = !appPrefix.empty() ? appPrefix : (app() ? app()->appPrefix : std::string("pipo"));
   return ApiHelper::serverUrl("qz-" + prefix);
+}
+
+std::string SysUtil::appLinkLine() {
+  const std::string link = storeRedirectUrl();
+  return link.empty() ? "" : "アプリ→" + link;
 }
 
 // ---- share ----

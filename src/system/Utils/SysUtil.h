@@ -39,10 +39,15 @@ class SysUtil {
   static void openReview();
   static void openLineFriend();
   static void openOfficialTwitter();
-  // Any failure of the browser is swallowed.
+  // Any failure of the browser is swallowed; an empty address (a page of a server that
+  // is not set) opens nothing.
   static void openUrl(const std::string& url);
-  // The store-redirect page "qz-" + prefix on the maker's server ("" for this app's prefix).
+  // The store-redirect page "qz-" + prefix on the maker's server ("" for this app's
+  // prefix); "" when no server is set, since the address would have no host.
   static std::string storeRedirectUrl(const std::string& appPrefix = "");
+  // The app-link line of the share texts: "アプリ→" and this app's store-redirect page;
+  // "" when there is no link, and the text then leaves the line out.
+  static std::string appLinkLine();
 
   // ---- share ----
   static void openShare(const std::string& message, platform::BitmapDataPtr image = nullptr,
