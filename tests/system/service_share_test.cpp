@@ -143,18 +143,15 @@ TEST_F(ShareTest, InstagramIsOnlyForAnIphoneWithTheApp) {
   std::filesystem::remove_all(folder);
 }
 
-TEST_F(ShareTest, TheAppLinkMessageCarriesTheNameAndTheStoreLink) {
-  main->domain = "maker.example";
+// With no server a link would have no host: the message leaves it out.
+TEST_F(ShareTest, TheAppLinkMessageCarriesTheNameAndTheStoreLinkWhenThereIsOne) {
   withSheet();
-  shori().share->_send_for_image("遊んでね", nullptr);
-  ASSERT_EQ(sheet->shared.size(), 1u);
-  EXPECT_EQ(sheet->shared[0], "ピポロン\n遊んでね\nアプリ→https://maker.example/qz-pipo||");
-}
-
-TEST_F(ShareTest, WithNoServerTheAppLinkMessageLeavesTheLinkOut) {
-  main->domain = "";
-  withSheet();
-  shori().share->_send_for_image("遊んでね", nullptr);
-  ASSERT_EQ(sheet->shared.size(), 1u);
-  EXPECT_EQ(sheet->shared[0], "ピポロン\n遊んでね||");
+  for (auto [server, want] : {std::pair{"maker.example", "ピポロン\n遊んでね\nアプリ→https://maker.example/qz-pipo||"},
+                              std::pair{"", "ピポロン\n遊んでね||"}}) {
+    main->domain = server;
+    sheet->shared.clear();
+    shori().share->_send_for_image("遊んでね", nullptr);
+    ASSERT_EQ(sheet->shared.size(), 1u) << server;
+    EXPECT_EQ(sheet->shared[0], want) << server;
+  }
 }
