@@ -29,18 +29,6 @@ const std::string kClass = "GameScene";
 constexpr double kPictureStartX = 960;
 constexpr double kPictureStartY = 838;
 
-std::string threeDigits(int n) {
-  std::string text = std::to_string(n);
-  return text.size() < 3 ? std::string(3 - text.size(), '0') + text : text;
-}
-
-// "Stage-First-NNN-Begin" once per stage and installation, and "Stage-Total-NNN-Begin"
-// on every visit until the stage is cleared.
-void sendStageStartEvent(int stageNo, bool isCleared) {
-  SysUtil::sendEventUnique("Stage-First-" + threeDigits(stageNo) + "-Begin");
-  if (!isCleared) SysUtil::sendEvent("Stage-Total-" + threeDigits(stageNo) + "-Begin");
-}
-
 }  // namespace
 
 // The item cells in the art are ItemMC objects: their class is known before the art is made.
@@ -193,7 +181,7 @@ void GameScene::_start() {
   if (!firstRun && main && main->adManager) main->adManager->showFooter();
 
   // 23.
-  sendStageStartEvent(stgNo, pro.isCleared(stgNo));
+  SysUtil::sendStageStartEvent(stgNo, pro.isCleared(stgNo));
 }
 
 void GameScene::createStage() {
@@ -311,9 +299,12 @@ void GameScene::play_loop(platform::Event&) {
   if (stageMove != 0) tiles_.press(stageMove);
   doButton(button, arrowTap);
   doTouch(touch);
-  ItemBox::Announce announce = [this](int itemNo) { popups_.announceItem(itemNo); };
-  itemBox_.insectStartPair(*stage_, announce);
-  if (stage_->getItemNo > 0) itemBox_.grant(*stage_, announce);
+  // A grant waits while the menu or the snapshot stands: its popup would open over it.
+  if (!popups_.pauseStands()) {
+    ItemBox::Announce announce = [this](int itemNo) { popups_.announceItem(itemNo); };
+    itemBox_.insectStartPair(*stage_, announce);
+    if (stage_->getItemNo > 0) itemBox_.grant(*stage_, announce);
+  }
   popups_.checkItemGetClose();
   // Ingredients granted but still on their way to the box get there first (unless the
   // box is full: the combination is what makes room).

@@ -104,8 +104,10 @@ auto GamePopupHost::afterLastPause(const platform::DisplayObject* popup, Resume 
 
 void GamePopupHost::bringToTop(platform::DisplayObject& popup) { scene.addChild(popup.self()); }
 
+bool GamePopupHost::pauseStands() const { return !pauseHolders_.empty(); }
+
 void GamePopupHost::openMenu() {
-  if (resultPop_) return;
+  if (resultPop_ || pauseStands()) return;
   if (!menuPop_) {
     // The bonus games have a menu of their own (with the level instead of the hint).
     bool bonus = Pro::BonasStegeNumSet(scene.stgNo) != scene.stgNo;
@@ -150,6 +152,7 @@ platform::BitmapDataPtr GamePopupHost::snapshotPicture() {
 
 void GamePopupHost::takeSnapshot() {
   if (resultPop_ && resultPop_->resultStartFlg != 0) return;
+  if (pauseStands()) return;
   if (!cameraPop_) {
     cameraPop_ = makePopup<CameraPop>();
     if (!cameraPop_) return;

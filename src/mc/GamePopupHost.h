@@ -6,10 +6,12 @@
 // callbacks and polls them once a frame in a fixed order; a popup that holds the
 // frame ends the polling.
 //
-// The menu, the snapshot and the item-get popup each pause the stage, and two fingers
-// can open two of them in one gap (the menu in the frame an item is announced). The
-// stage plays again only once the last of them has closed: a close callback that comes
-// while another still stands waits for that one's.
+// The menu, the snapshot and the item-get popup each pause the stage, and only one of
+// them stands at a time: the popup on top would hold the frame while the close of the
+// one below lay under it. A menu or camera press while one stands (from its opening,
+// in the same frame too, to the end of its closing) is dropped, and the player presses
+// again once it has gone; a grant waits for it. The stage plays again only at the
+// close of the last popup that paused it.
 #pragma once
 
 #include <functional>
@@ -37,9 +39,12 @@ class GamePopupHost {
  public:
   explicit GamePopupHost(GameScene& scene) : scene(scene) {}
 
-  // The menu button (only while there is no result popup).
+  // A menu, snapshot or item-get popup stands, from its opening to the end of its closing.
+  bool pauseStands() const;
+  // The menu button (only while there is no result popup and no pausing popup stands).
   void openMenu();
-  // The camera button (only until the result popup has started).
+  // The camera button (only until the result popup has started, and while no pausing
+  // popup stands).
   void takeSnapshot();
   // An announced grant: the stage is paused and the item-get popup opens.
   void announceItem(int itemNo);

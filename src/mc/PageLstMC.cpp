@@ -25,9 +25,9 @@ void PageLstMC::wakuAnimSet(int kind) {
     else
       frame->popOpen();
   }
-  // Once the last story's ending has been seen its picture stands on the page.
-  if (endingMC && main && main->pro && main->pro->checkStageStat(LAST_STAGE) == Tables::STEP_CLEAR &&
-      !main->pro->getEndAnmFlg()) {
+  // With the last story cleared its ending stands on the page (still to be seen, it
+  // plays from its start once its wait is over).
+  if (endingMC && main && main->pro && main->pro->checkStageStat(LAST_STAGE) == Tables::STEP_CLEAR) {
     endingMC->visible = true;
     endingMC->gotoAndPlay(kind == ANIM_CLOSING ? "CLOSE" : "OPEN");
   }

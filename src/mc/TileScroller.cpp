@@ -118,7 +118,8 @@ void TileScroller::tileMove() {
 void TileScroller::moveBtnVisibleCheck() {
   if (startBtn && tileNowNo == layout.homeTile) startBtn->visible = true;
   // A scroll that ends under a popup sets the arrows as for the step the resume gives
-  // back: an ending under way keeps them hidden, paused or not.
+  // back: an ending, an opening or a stage's own walk keeps them hidden, paused or not
+  // (shown, they would let the player scroll away from it; stages 15 and 35 do).
   if (stage->stepBehindPause() != STAGE_BASE::STEP_GAME) return;
   const bool last = tileNowNo >= layout.tileMax;
   if (layout.isMoveBtn) {

@@ -8,10 +8,8 @@
 #include "platform/text/text_editing.h"
 #include "platform/text/text_field.h"
 #include "system/BaseSharedObject.h"
-#include "system/MainShori.h"
 #include "system/MyClickManager.h"
-#include "system/MyHTTP.h"
-#include "system/Utils/ApiHelper.h"
+#include "system/Utils/SysUtil.h"
 #include "tessel/utility/Str.h"
 
 namespace {
@@ -375,15 +373,6 @@ void DataIkouPop::pasteInto(const std::string& path) {
   if (!text.empty() && field) field->setText(platform::TextEditing::asTyped(*field, text));
 }
 
-void DataIkouPop::contact() {
-  Main* main = Main::getInstance();
-  MyHTTP::Params query = {{"app_name", main ? main->appName : "ピポロン"},
-                          {"app_ver", MainShori::vNo},
-                          {"qz_user_id", stored("qz_user_id")}};
-  const std::string url = ApiHelper::serverUrl("api_v1/toiawase.php?" + MyHTTP::encodeForm(query));
-  if (url.empty()) {
-    logWarning("contact() @ No server is set; the contact page is not opened.");
-    return;
-  }
-  if (!platform::systemServices().openUrl(url)) logWarning("contact() @ The contact page did not open.");
-}
+// The contact page needs the user id of a server-access service the game does not
+// have: the facade says so and opens nothing, and the popup stays as it is.
+void DataIkouPop::contact() { SysUtil::openContact(); }

@@ -99,7 +99,6 @@ void STAGE_DOCTOR::onTap(int button) {
       curtain->gotoAndPlay(1);
       break;
     case BTN_WASABI:
-      if (grantWaiting()) break;
       setLive(wasabiAtari, false);
       getItemNo = ITEM_WASABI;
       table->gotoAndStop(2);
@@ -131,7 +130,7 @@ void STAGE_DOCTOR::tapShelf() {
     playSE("SE_PAKA");
     shelf->gotoAndStop(2);
     shelfState = 1;
-  } else if (shelfState == 1 && !grantWaiting()) {
+  } else if (shelfState == 1) {
     getItemNo = ITEM_BANDAGE;
     shelf->gotoAndStop(3);
     shelfState = STATE_DONE;
@@ -144,7 +143,7 @@ void STAGE_DOCTOR::tapPatient() {
     playSE("SE_NUNOSURE");
     patientWatchTV->gotoAndStop(2);
     patientState = 1;
-  } else if (patientState == 1 && !grantWaiting()) {
+  } else if (patientState == 1) {
     getItemNo = ITEM_COMPRESS;
     patientWatchTV->gotoAndStop(3);
     patientState = STATE_DONE;

@@ -45,8 +45,6 @@ class STAGE_DOCTOR : public PuzzleStage {
   // An item handed over: on the protagonist the clips play from frame 1 after
   // "SE_PAKA", on the friend from `friendFrame` without it.
   void treat(bool onPipo, const Clip& pipoEnd, const Clip& tomoEnd, int friendFrame, StageEnding ending);
-  // A grant still waiting for the item box: a second one now would replace it.
-  bool grantWaiting() const { return getItemNo != 0; }
 
   Clip pipoNor, tomoNor, patientNor, pcNor, tvNor, tvON, patientWatchTV, shelf, table, curtain;
   Clip pipoClear, tomoClear, pipoBad1, tomoBad1, pipoBad2, tomoBad2, pipoBad3, tomoBad3, pcBad3;

@@ -112,7 +112,7 @@ void STAGE_TEST::tapScissors() {
     itemsFullNotice();
     return;
   }
-  if (miseringFlg != 0 || ITEM_GET_ARR[ITEM_SCISSORS] != 0 || grantWaiting()) return;
+  if (miseringFlg != 0 || ITEM_GET_ARR[ITEM_SCISSORS] != 0) return;
   getItem(ITEM_SCISSORS);
   hide({scissors});
   ++ownedItemNum;
@@ -128,7 +128,6 @@ void STAGE_TEST::tapDesk() {
   int next = 0;
   for (int n = ITEM_PAPER_1; n <= ITEM_PAPER_3 && next == 0; ++n)
     if (ITEM_GET_ARR[n] == 0) next = n;
-  if (next != 0 && grantWaiting()) return;
   rendabousiFlg = 1;
   setLive(paperAtari, false);
   if (next != 0) {
@@ -154,7 +153,7 @@ void STAGE_TEST::tapPencase() {
     itemsFullNotice();
     return;
   }
-  if (miseringFlg != 0 || ITEM_GET_ARR[ITEM_PENCASE] != 0 || grantWaiting()) return;
+  if (miseringFlg != 0 || ITEM_GET_ARR[ITEM_PENCASE] != 0) return;
   getItem(ITEM_PENCASE);
   pencaseState = 1;
   pencase->gotoAndStop(2);
@@ -177,10 +176,10 @@ void STAGE_TEST::repeatGuard() {
 }
 
 // Both watches test "at or past" their frame, so that a pause landing on the frame
-// neither keeps the paper nor loses the poster; each waits for a grant still pending.
+// neither keeps the paper nor loses the poster.
 void STAGE_TEST::onGame() {
-  if (miseringFlg == 1 && pipoMiseru->currentFrame() >= pipoMiseru->totalFrames() - 2 && !grantWaiting()) paperBack();
-  if (posterGetFlg == 1 && poster->visible && poster->currentFrame() >= POSTER_GRANT_FRAME && !grantWaiting())
+  if (miseringFlg == 1 && pipoMiseru->currentFrame() >= pipoMiseru->totalFrames() - 2) paperBack();
+  if (posterGetFlg == 1 && poster->visible && poster->currentFrame() >= POSTER_GRANT_FRAME)
     posterOut();
 }
 

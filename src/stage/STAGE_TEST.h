@@ -56,8 +56,6 @@ class STAGE_TEST : public PuzzleStage {
   void tapPencase();
   void repeatGuard();
   bool full() const { return ownedItemNum >= ITEM_CAP; }
-  // A grant still waiting for the item box: a second one now would replace it.
-  bool grantWaiting() const { return getItemNo != 0; }
   void itemsFullNotice();
   void showPaper(int paper);
   void paperBack();

@@ -280,11 +280,18 @@ platform::Point GameScriptHooks::dragHitOffset() { return {0, -GameScene::DRAG_L
 
 namespace {
 
-bool anyPopupShown() {
-  bool shown = false;
+platform::DisplayObject* pausePopup(GameScene& scene, const std::string& kind) {
+  if (kind == "menu") return scene.popups().menuPop();
+  if (kind == "camera") return scene.popups().cameraPop();
+  return nullptr;
+}
+
+// The first popup on screen other than `except` (and what lies inside it), by name.
+std::string popupShownBesides(const platform::DisplayObject* except) {
+  std::string shown;
   std::function<void(platform::DisplayObject&)> walk = [&](platform::DisplayObject& object) {
-    if (shown) return;
-    if (!GameScriptHooks::shownPopupName(object).empty()) shown = true;
+    if (!shown.empty() || &object == except) return;
+    shown = GameScriptHooks::shownPopupName(object);
     if (auto* container = object.asContainer())
       for (auto& child : container->children()) walk(*child);
   };
@@ -305,13 +312,11 @@ std::optional<platform::Point> centreOn(const platform::DisplayObject* object) {
 
 }  // namespace
 
+// Whatever else stands meanwhile (an item popup opening, a grant on its way): the press
+// is the player's all the same, and the game must drop it or carry it out.
 std::optional<platform::Point> GameScriptHooks::pauseOpener(const std::string& kind) {
   auto scene = runningGameScene();
   if (!scene || !scene->stage() || scene->cutIn().running() || scene->_step != GameScene::STEP_GAME) return std::nullopt;
-  if (anyPopupShown()) return std::nullopt;
-  // An item on its way opens its popup over this one in the next frame: the play-through
-  // waits for that popup and could not go on.
-  if (scene->stage()->getItemNo > 0 || scene->stage()->GOSEI_ARR) return std::nullopt;
   if (kind == "menu") {
     // The header at rest, slid in.
     platform::MovieClip* strip = scene->header().clip();
@@ -327,8 +332,8 @@ std::optional<platform::Point> GameScriptHooks::pauseOpener(const std::string& k
 std::optional<platform::Point> GameScriptHooks::pauseCloser(const std::string& kind) {
   auto scene = runningGameScene();
   if (!scene) return std::nullopt;
-  // Under an item popup that opened over it, the close is out of reach.
-  if (pauseCovered()) return std::nullopt;
+  // With another popup on screen as well, the close is not the player's next step.
+  if (!otherPopupShown(kind).empty()) return std::nullopt;
   if (kind == "menu") {
     BaseMenuPop* menu = scene->popups().menuPop();
     if (!menu || menu->getIsStat() != 1 || menu->isPlaying() || menu->currentFrame() != BaseMenuPop::OPEN_END_FRAME)
@@ -343,19 +348,9 @@ std::optional<platform::Point> GameScriptHooks::pauseCloser(const std::string& k
   return std::nullopt;
 }
 
-bool GameScriptHooks::pauseCovered() {
+std::string GameScriptHooks::otherPopupShown(const std::string& kind) {
   auto scene = runningGameScene();
-  ItemGetPop* item = scene ? scene->popups().itemGetPop() : nullptr;
-  return item && !shownPopupName(*item).empty();
-}
-
-bool GameScriptHooks::pauseBuried(const std::string& kind) {
-  auto scene = runningGameScene();
-  if (!scene || !pauseCovered() || !pauseShown(kind)) return false;
-  const platform::DisplayObject* pause = nullptr;
-  if (kind == "menu") pause = scene->popups().menuPop();
-  if (kind == "camera") pause = scene->popups().cameraPop();
-  return scene->getChildIndex(scene->popups().itemGetPop()) < scene->getChildIndex(pause);
+  return popupShownBesides(scene ? pausePopup(*scene, kind) : nullptr);
 }
 
 bool GameScriptHooks::inPlay() {
@@ -365,10 +360,7 @@ bool GameScriptHooks::inPlay() {
 
 bool GameScriptHooks::pauseShown(const std::string& kind) {
   auto scene = runningGameScene();
-  if (!scene) return false;
-  platform::DisplayObject* popup = nullptr;
-  if (kind == "menu") popup = scene->popups().menuPop();
-  if (kind == "camera") popup = scene->popups().cameraPop();
+  platform::DisplayObject* popup = scene ? pausePopup(*scene, kind) : nullptr;
   return popup && !shownPopupName(*popup).empty();
 }
 
@@ -380,7 +372,7 @@ bool GameScriptHooks::pauseEnded(const std::string& kind) {
   if (pauseShown(kind)) return false;
   // An item held back by the pause is announced once the popup has gone: its popup is
   // the play-through's, which closes it.
-  if (pauseCovered()) return true;
+  if (!otherPopupShown(kind).empty()) return true;
   return !scene->stage()->isPaused();
 }
 

@@ -28,8 +28,7 @@ class GameScriptHooks : public platform::ScriptHooks {
   // snapshot popup ("camera", from the camera button).
   std::optional<platform::Point> pauseOpener(const std::string& kind) override;
   std::optional<platform::Point> pauseCloser(const std::string& kind) override;
-  bool pauseCovered() override;
-  bool pauseBuried(const std::string& kind) override;
+  std::string otherPopupShown(const std::string& kind) override;
   bool inPlay() override;
   bool pauseShown(const std::string& kind) override;
   bool pauseEnded(const std::string& kind) override;

@@ -156,6 +156,20 @@ class GameSceneTest : public testsupport::WholeGameTest {
     }
     return item;
   }
+  // The item-get popup that stands or opens now, closed with its button until the stage
+  // plays on; the item it announced, or 0 when none came within `within` frames.
+  int closeItemGetPop(int within = 40) {
+    ItemGetPop* popup = scene().popups().itemGetPop();
+    for (int n = 0; n < within && !(popup && popup->stat == 1 && !popup->isPlaying()); ++n) {
+      frames(1);
+      popup = scene().popups().itemGetPop();
+    }
+    if (!popup || popup->stat != 1) return 0;
+    const int item = popup->itemNo;
+    tapObject(*popup->findDescendant("_closeBtn"));
+    for (int n = 0; n < 30 && scene().stage()->isPaused(); ++n) frames(1);
+    return item;
+  }
   // Sound effects and music started since the last call.
   std::vector<std::string> soundsSince() {
     std::vector<std::string> names;

@@ -5,6 +5,8 @@
 
 #include "SelectScene.h"
 #include "platform/text/text_field.h"
+#include "system/MainShori.h"
+#include "system/MyAnalytics.h"
 
 using namespace gstest;
 
@@ -191,6 +193,8 @@ TEST_F(SetupTest, AStageWithoutAClassRunsAStandInWithAWayBack) {
   EXPECT_EQ(controller().getStartClass(), &SelectScene::sceneClass());
 }
 
+// The begin events are stage events: the first visit is remembered in its short form
+// among the stage events ("F002B"), not among the plain unique events.
 TEST_F(SetupTest, TheStartEventsCountFirstVisitsAndUnclearedOnes) {
   finishTutorial();
   playAs(OUDAN);
@@ -199,13 +203,20 @@ TEST_F(SetupTest, TheStartEventsCountFirstVisitsAndUnclearedOnes) {
   using E = SysUtil::SentEvent;
   using K = SysUtil::EventKind;
   auto sent = SysUtil::sentEvents();
-  EXPECT_NE(std::find(sent.begin(), sent.end(), E{K::Unique, "Stage-First-002-Begin"}), sent.end());
+  EXPECT_NE(std::find(sent.begin(), sent.end(), E{K::StageFirst, "Stage-First-002-Begin"}), sent.end());
   EXPECT_NE(std::find(sent.begin(), sent.end(), E{K::Ordinary, "Stage-Total-002-Begin"}), sent.end());
+  // In the queue (no server: they wait there) they stand in the stage form, "#F002B".
+  MyAnalytics& queue = *MainShori::instance()->analytics;
+  std::vector<std::string> queued;
+  if (!queue.DEBUG_getSendingEventName().empty()) queued.push_back(queue.DEBUG_getSendingEventName());
+  for (const MyAnalyticsEvent& e : queue.DEBUG_getWaitingQueue()) queued.push_back(e.toString());
+  EXPECT_NE(std::find(queued.begin(), queued.end(), "#F002B"), queued.end()) << ::testing::PrintToString(queued);
+  EXPECT_NE(std::find(queued.begin(), queued.end(), "#T002B"), queued.end()) << ::testing::PrintToString(queued);
 
   SysUtil::clearRecords();
   enter(1);  // cleared by the tutorial
   sent = SysUtil::sentEvents();
-  EXPECT_NE(std::find(sent.begin(), sent.end(), E{K::Unique, "Stage-First-001-Begin"}), sent.end());
+  EXPECT_NE(std::find(sent.begin(), sent.end(), E{K::StageFirst, "Stage-First-001-Begin"}), sent.end());
   EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const E& e) { return e.name.find("Stage-Total") == 0; }), 0);
 }
 

@@ -301,38 +301,135 @@ TEST_F(PopupsTest, ACloseTapDuringTheItemPopupsOpeningIsDropped) {
   EXPECT_TRUE(popupShown("ItemGetPop"));
 }
 
-// Two fingers: the menu pressed in the gap before the frame in which an item is
-// announced, so that both popups stand over the paused stage. Whichever the player
-// closes first, the stage stays paused under the other until that one has closed too.
-class TwoPausesTest : public PopupsTest, public ::testing::WithParamInterface<bool> {};
+// Two fingers around an announced item: the menu or the camera pressed in a quick tap
+// some frames before or after the stage grants an item (in the gap before the grant's
+// frame, in it, while the item popup opens, stands or closes), or the camera and then
+// the menu a frame later. Only one pausing popup ever stands: a press while another
+// stands is dropped, a grant waits while the menu or the snapshot stands. The player
+// closes whatever comes up through its close button, and the play goes on.
+namespace {
 
-TEST_P(TwoPausesTest, TheStagePlaysAgainOnlyOnceTheLastPausingPopupHasClosed) {
-  const bool itemFirst = GetParam();
-  play(OUDAN);
-  ProbeStage& stage = probe();
-  stage.getItemNo = 1;
-  platform::Rect b = scene().header().menuButton()->getBounds(nullptr);
-  press(b.x + b.width / 2, b.y + b.height / 2);
-  release(b.x + b.width / 2, b.y + b.height / 2);
-  for (int n = 0; n < 30 && !(host().menuPop() && host().menuPop()->getIsStat() == 1 && host().itemGetPop() &&
-                              host().itemGetPop()->stat == 1);
-       ++n)
+struct TwoPresses {
+  const char* name;
+  const char* first;   // "menu" or "camera"
+  const char* second;  // "" or the other button, a frame after the first
+  bool withGrant;
+};
+void PrintTo(const TwoPresses& c, std::ostream* os) { *os << c.name; }
+
+class TwoPausesTest : public PopupsTest, public ::testing::WithParamInterface<TwoPresses> {
+ protected:
+  const platform::DisplayObject& button(const std::string& kind) {
+    if (kind == "menu") return *scene().header().menuButton();
+    return *scene().cameraButton();
+  }
+  // A quick tap: press and release in one gap.
+  void quickTap(const platform::DisplayObject& object) {
+    platform::Rect b = object.getBounds(nullptr);
+    press(b.x + b.width / 2, b.y + b.height / 2);
+    release(b.x + b.width / 2, b.y + b.height / 2);
+  }
+  std::vector<std::string> pausingPopupsShown() {
+    std::vector<std::string> shown;
+    for (const char* name : {"MenuPop", "CameraPop", "ItemGetPop"})
+      if (popupShown(name)) shown.push_back(name);
+    return shown;
+  }
+  // One frame, and never two pausing popups on screen after it.
+  void step(const std::string& when) {
     frames(1);
-  ASSERT_TRUE(host().menuPop() && host().menuPop()->getIsStat() == 1) << "the menu stands open";
-  ASSERT_TRUE(host().itemGetPop() && host().itemGetPop()->stat == 1) << "the item popup stands open";
-  auto closeItem = [&] { host().itemGetPop()->closeCommon(); };
-  auto closeMenu = [&] { tapObject(*host().menuPop()->findDescendant("_closeBtn")); };
-  if (itemFirst) closeItem();
-  else closeMenu();
-  frames(40);
-  EXPECT_TRUE(stage.isPaused()) << "the other popup still stands over the stage";
-  EXPECT_EQ(stage._step, STAGE_BASE::STEP_STOP);
-  if (itemFirst) closeMenu();
-  else closeItem();
-  frames(40);
-  EXPECT_FALSE(stage.isPaused()) << "the last close resumes the stage";
-  EXPECT_NE(stage._step, STAGE_BASE::STEP_STOP);
+    auto shown = pausingPopupsShown();
+    if (shown.size() > 1) {
+      ++overlaps;
+      ADD_FAILURE() << when << ": " << shown[0] << " and " << shown[1] << " stand at once";
+    }
+  }
+  // The close of the popup that stands open and settled, if one does.
+  const platform::DisplayObject* closeToTap() {
+    ItemGetPop* item = host().itemGetPop();
+    if (item && item->stat == 1 && !item->isPlaying()) return item->findDescendant("_closeBtn").get();
+    BaseMenuPop* menu = host().menuPop();
+    if (menu && menu->getIsStat() == 1 && !menu->isPlaying() && menu->currentFrame() == BaseMenuPop::OPEN_END_FRAME)
+      return menu->findDescendant("_closeBtn").get();
+    CameraPop* camera = host().cameraPop();
+    if (camera && camera->stat == 1 && !camera->isPlaying()) return camera->findDescendant("_closeBtn").get();
+    return nullptr;
+  }
+  // The player closes each popup that comes up, through its button, until none stands
+  // and the stage plays; false when that never comes.
+  bool closeEverything(const std::string& when) {
+    for (int n = 0; n < 200 && overlaps == 0; ++n) {
+      if (pausingPopupsShown().empty() && !probe().isPaused() && probe().getItemNo.empty()) return true;
+      if (const platform::DisplayObject* close = closeToTap()) {
+        platform::Rect b = close->getBounds(nullptr);
+        press(b.x + b.width / 2, b.y + b.height / 2);
+        step(when);
+        release(b.x + b.width / 2, b.y + b.height / 2);
+      }
+      step(when);
+    }
+    return false;
+  }
+  int overlaps = 0;
+};
+
+}  // namespace
+
+TEST_P(TwoPausesTest, OnlyOnePausingPopupStandsAndThePlayerAlwaysGetsOut) {
+  const TwoPresses& c = GetParam();
+  // The press some frames before the grant (negative) up to well after it, when the
+  // item popup closes.
+  for (int offset = c.withGrant ? -3 : 0; offset <= (c.withGrant ? 24 : 0); ++offset) {
+    const std::string when =
+        std::string(c.name) + (c.withGrant ? ", pressed " + std::to_string(offset) + " frames after the grant" : "");
+    play(OUDAN);
+    overlaps = 0;
+    if (c.withGrant && offset < 0) {
+      quickTap(button(c.first));
+      for (int n = 0; n < -offset; ++n) step(when);
+    }
+    if (c.withGrant) probe().getItemNo = 1;
+    // The player closes the item popup as soon as it stands open, so that the later
+    // presses fall in its closing and after it.
+    bool closedItem = false;
+    for (int n = 0; n < offset; ++n) {
+      step(when);
+      if (ItemGetPop* item = host().itemGetPop(); !closedItem && item && item->stat == 1 && !item->isPlaying()) {
+        quickTap(*item->findDescendant("_closeBtn"));
+        closedItem = true;
+      }
+    }
+    if (!c.withGrant || offset >= 0) quickTap(button(c.first));
+    if (*c.second) {
+      step(when);
+      quickTap(button(c.second));
+    }
+    ASSERT_TRUE(closeEverything(when)) << when << ": the player is stuck (on screen: "
+                                       << hooks.check("popup", {"ItemGetPop"})->seen << ")";
+    ASSERT_EQ(overlaps, 0) << when;
+    if (c.withGrant) EXPECT_EQ(boxItems(), std::vector<int>{1}) << when << ": the item is in the box";
+    for (const char* name : {"MenuPop", "CameraPop", "ItemGetPop"}) EXPECT_FALSE(popupShown(name)) << when << ": " << name;
+    if (host().itemGetPop()) EXPECT_EQ(host().itemGetPop()->stat, 0) << when;
+    if (host().menuPop()) EXPECT_EQ(host().menuPop()->getIsStat(), 0) << when;
+    if (host().cameraPop()) EXPECT_EQ(host().cameraPop()->stat, 0) << when;
+    EXPECT_NE(probe()._step, STAGE_BASE::STEP_STOP) << when << ": the stage plays again";
+
+    // Once all has gone, a press opens its popup again, and its close ends the pause.
+    frames(3);  // past the button's 100 ms guard
+    quickTap(button(c.first));
+    frames(3);
+    EXPECT_TRUE(probe().isPaused()) << when << ": pressed again, the popup opens";
+    ASSERT_TRUE(closeEverything(when)) << when << ": pressed again";
+    if (HasFailure()) return;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(WhichClosesFirst, TwoPausesTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "ItemPopupFirst" : "MenuFirst"; });
+INSTANTIATE_TEST_SUITE_P(AroundAnItem, TwoPausesTest,
+                         ::testing::Values(TwoPresses{"menu", "menu", "", true}, TwoPresses{"camera", "camera", "", true},
+                                           TwoPresses{"camera then menu", "camera", "menu", false},
+                                           TwoPresses{"menu then camera", "menu", "camera", false}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });

@@ -125,13 +125,29 @@ TEST_F(ProTest, ANewSaveOpensTheFirstFiveStagesAndOwnsTheFirstSticker) {
   EXPECT_EQ(r.mapInt("bonasStageLEVEL", 2), 2);
 }
 
+// What the first run earned (a clear, a sticker, a hint, a bonus level) is what the second
+// run finds, next to what a new save already had.
 TEST_F(ProTest, ASecondRunKeepsWhatTheFirstStored) {
-  start();
+  Game& first = start();
+  first.pro.setStageSelectNo(2);
+  first.pro.setEndFlg("CLEAR1");
+  first.pro.setStickerStat(3);
+  first.pro.setHintKaihoFlg(4, 2);
+  first.pro.setStageSelectNo(36);
+  first.pro.SetBonasLevel(3);
+  first.pro._loop();
+  ASSERT_FALSE(first.pro.isFlushPending());
+
   Game& r = restart();
-  for (int n = 1; n <= kStages; ++n) EXPECT_EQ(r.pro.checkStageStat(n), n <= 5 ? 3 : 0) << n;
+  EXPECT_EQ(r.pro.checkStageStat(2), Tables::STEP_CLEAR_TAIKI) << "cleared, its stamp still to come";
+  for (int n : {1, 3, 4, 5}) EXPECT_EQ(r.pro.checkStageStat(n), 3) << n;
   EXPECT_EQ(r.pro.getStickerStat(1), Tables::STICKER_STEP_KAIHO);
+  EXPECT_EQ(r.pro.getStickerStat(3), Tables::STICKER_STEP_KAIHO);
   EXPECT_EQ(r.pro.getStickerStat(2), Tables::STICKER_STEP_HINT_KAIHO);
-  EXPECT_EQ(r.pro.GetBonasLevel(36), 2);
+  EXPECT_EQ(r.pro.getHintKaihoFlg(4, 2), 1);
+  EXPECT_EQ(r.pro.getHintKaihoFlg(4, 1), 0);
+  EXPECT_EQ(r.pro.GetBonasLevel(36), 3);
+  EXPECT_EQ(r.pro.GetBonasLevel(32), 2);
 }
 
 TEST_F(ProTest, TheSoundSettingIsHandedToTheApplication) {

@@ -17,13 +17,16 @@ namespace {
 
 // The stand-in: a press on `menu` pauses the stage on the next frame and opens the
 // popup, which stands open from its 10th frame; a press on its close ends the pause
-// three frames later. Flaws can be switched on to see that the sweep finds them.
+// three frames later. Another popup ("ItemPop") may come up on its own for 12 frames,
+// during which a press is dropped. Flaws can be switched on to see that the sweep
+// finds them.
 class Game : public platform::ScriptHooks {
  public:
   struct Flaws {
     bool pressDoesNothing = false;
     bool soundEachPausedFrame = false;
     bool resumesUnderPopup = false;
+    bool opensOverAnother = false;
   };
 
   explicit Game(platform::Stage& stage) {
@@ -50,24 +53,30 @@ class Game : public platform::ScriptHooks {
   }
   bool pauseShown(const std::string&) override { return paused || popupUp; }
   bool pauseEnded(const std::string&) override { return !paused && !popupUp; }
-  bool stagePaused() override { return paused; }
+  bool stagePaused() override { return paused || itemFrames > 0; }
+  std::string otherPopupShown(const std::string&) override { return itemFrames > 0 ? "ItemPop" : ""; }
   std::vector<std::string> pauseSounds(const std::string&) override { return {"SE_BUTTON"}; }
   std::string outcome() override { return "taps " + std::to_string(taps); }
 
   Flaws flaws;
+  int itemAt = 0;        // the frame in which the other popup comes up (0: never)
   int playedFrames = 0;  // frames the stage played
   int taps = 0;          // taps the stage took
 
  private:
   void frame() {
+    if (++frameNo == itemAt) itemFrames = 12;
+    else if (itemFrames > 0) --itemFrames;
     if (pressed) {
       pressed = false;
+      if (itemFrames > 0 && !flaws.opensOverAnother) return;  // one popup at a time
       paused = popupUp = true;
       openFrames = 0;
       platform::Sound("SE_BUTTON").play();
     }
     // The popup's close ends the pause before the stage's own work of the frame.
     if (closing > 0 && --closing == 0) paused = popupUp = false;
+    if (itemFrames > 0 && !paused) return;
     if (paused) {
       close->visible = ++openFrames >= 10;
       if (flaws.soundEachPausedFrame) platform::Sound("SE_TICK").play();
@@ -84,7 +93,7 @@ class Game : public platform::ScriptHooks {
 
   std::shared_ptr<platform::Sprite> menu, close, area;
   bool pressed = false, paused = false, popupUp = false, latched = false;
-  int openFrames = 0, closing = 0;
+  int openFrames = 0, closing = 0, frameNo = 0, itemFrames = 0;
 };
 
 class PauseSweepTest : public RuntimeTest {
@@ -103,7 +112,8 @@ class PauseSweepTest : public RuntimeTest {
 
 TEST_F(PauseSweepTest, PausesAtItsMomentsAndCountsOnlyTheScriptsFrames) {
   ASSERT_EQ(run("sweep menu every 10 from 5\nframes 40\nexpect outcome \"taps 0\"\n"), 0) << out.str();
-  EXPECT_TRUE(said("sweep: 4 pauses made, 0 moments without a way to pause")) << out.str();
+  EXPECT_TRUE(said("sweep: 4 pauses made, 0 presses dropped under another popup, 0 moments without a way to pause"))
+      << out.str();
   // The script's 40 frames are all played: the pauses' frames are the sweep's.
   EXPECT_EQ(game->playedFrames, 40);
 }
@@ -112,6 +122,24 @@ TEST_F(PauseSweepTest, ATapInThePressesGapIsMadeAgainOnceThePopupHasGone) {
   ASSERT_EQ(run("sweep menu inputs\ntap doorAtari\nframes 3\nexpect outcome \"taps 1\"\n"), 0) << out.str();
   EXPECT_TRUE(said("sweep: menu in the gap of line 2 (tap doorAtari)")) << out.str();
   EXPECT_EQ(game->taps, 1) << "the tap landed on the paused stage, and was made again after it";
+}
+
+// The sweep presses while another popup stands too: the game must drop the press (the
+// player presses again once that popup has gone), never open a second popup over it.
+TEST_F(PauseSweepTest, APressWhileAnotherPopupStandsIsDroppedAndMadeAgainAfterIt) {
+  game->itemAt = 5;
+  ASSERT_EQ(run("sweep menu every 40 from 8\nframes 40\n"), 0) << out.str();
+  EXPECT_TRUE(said("sweep: menu before script frame 8: dropped under ItemPop")) << out.str();
+  EXPECT_TRUE(said("sweep: menu again, after the press before script frame 8 was dropped")) << out.str();
+  EXPECT_TRUE(said("sweep: 1 pauses made, 1 presses dropped under another popup")) << out.str();
+
+  TearDown();
+  SetUp();
+  out.str("");
+  game->itemAt = 5;
+  game->flaws.opensOverAnother = true;
+  EXPECT_EQ(run("sweep menu every 40 from 8\nframes 40\n"), 1);
+  EXPECT_TRUE(said("two popups stand at once: ItemPop came up while this one stood")) << out.str();
 }
 
 TEST_F(PauseSweepTest, AFaultyPauseFailsTheRun) {

@@ -261,9 +261,10 @@ TEST_P(SelectEndingLeftTest, AnEndingLeftBeforeItsEndIsShownAgainOnTheNextVisit)
 
   arrive();
   last = dynamic_cast<PageLstMC*>(&page(7));
-  EXPECT_FALSE(last->ending()->visible) << "no picture of an ending not yet seen";
-  for (int n = 0; n < 80 && !last->ending()->visible; ++n) frames(1);
-  ASSERT_TRUE(last->ending()->visible) << "the ending plays again";
+  EXPECT_TRUE(last->ending()->visible) << "stage 31 cleared: the page shows its ending as it opens";
+  EXPECT_EQ(last->lastAnim, PageBaseMC::LAST_ANIM_NONE);
+  for (int n = 0; n < 80 && last->lastAnim != PageBaseMC::LAST_ANIM_RUNNING; ++n) frames(1);
+  ASSERT_EQ(last->lastAnim, PageBaseMC::LAST_ANIM_RUNNING) << "the ending plays again";
   EXPECT_GT(soundCount("SE_STAGE_KAIHO"), sounds);
   for (int n = 0; n < 80 && last->endAnmChu != 0; ++n) frames(1);
   frames(2);

@@ -1,6 +1,6 @@
 // Stage 10 in the running game: the patient and the shelf with two taps each, the
 // television turning the patient (also when a pause lands on its frame 36), a second
-// pickup refused while the first still waits for the item box, a cue held by a pause
+// pickup queued while the first still waits for the item box, a cue held by a pause
 // heard once, and the typing loop inside the computer ending's wait.
 #include "stage/STAGE_DOCTOR.h"
 
@@ -110,7 +110,7 @@ TEST_F(DoctorTest, APauseLandingOnTheTelevisionsFrameStillTurnsThePatient) {
   EXPECT_TRUE(clip("patientAtari").mouseEnabled);
 }
 
-TEST_F(DoctorTest, APickupWhileAGrantStillWaitsForTheBoxIsRefused) {
+TEST_F(DoctorTest, APickupWhileAGrantStillWaitsForTheBoxIsQueuedBehindIt) {
   goRight();
   tapArea("plugAtari");
   untilPatientTurns();
@@ -126,12 +126,15 @@ TEST_F(DoctorTest, APickupWhileAGrantStillWaitsForTheBoxIsRefused) {
   ASSERT_EQ(stage().getItemNo, STAGE_DOCTOR::ITEM_BANDAGE) << "the bandage waits";
   stage().latch(STAGE_DOCTOR::BTN_PATIENT);
   frames(1);
-  EXPECT_EQ(stage().patientState, 1) << "the compress would have replaced it: refused, to be tapped again";
-  closeItemPopup();
+  EXPECT_EQ(stage().patientState, STAGE_DOCTOR::STATE_DONE) << "the compress is taken and waits its turn";
+  EXPECT_EQ(clip("patientWatchTV").currentFrame(), 3);
+  EXPECT_EQ(closeItemGetPop(), STAGE_DOCTOR::ITEM_BANDAGE);
+  EXPECT_EQ(closeItemGetPop(), STAGE_DOCTOR::ITEM_COMPRESS) << "each with its popup, in the order of the taps";
   EXPECT_EQ(scene().itemBox().slot(2)->itemTag, "ITEM_BMP_DOCTOR_1");
-  tapArea("patientAtari");
-  closeItemPopup();
   EXPECT_EQ(scene().itemBox().slot(3)->itemTag, "ITEM_BMP_DOCTOR_2");
+  tapArea("patientAtari");
+  frames(3);
+  EXPECT_EQ(scene().itemBox().itemNum, 3) << "nothing more from him";
 }
 
 TEST_F(DoctorTest, ACueHeldByAPauseSoundsOnce) {

@@ -1,6 +1,6 @@
 // Stage 11 in the running game: the desk's repeat-tap guard, the combination at the
 // close of the third paper's popup (with the count of held items), the items-full
-// notice, nothing taken while a paper is shown, the paper given back silently (also
+// notice, a pickup queued while a grant waits for the box, nothing taken while a paper is shown, the paper given back silently (also
 // after a pause on the showing's frame), sticker 1 before the ending's own, and which
 // of the two overlapping places takes which item.
 #include "stage/STAGE_TEST.h"
@@ -117,6 +117,30 @@ TEST_F(TestStageTest, AtTheCapATapShowsTheNoticeAndTakesNothing) {
   for (int n = 0; n < 60 && clip("itemMax").visible; ++n) frames(1);
   EXPECT_FALSE(clip("itemMax").visible) << "one pass, then it rests hidden";
   EXPECT_EQ(clip("itemMax").currentFrame(), 1);
+}
+
+// The box still rises with the pencase when the scissors and a paper are taken: both
+// grants wait their turn, each with its popup, in the order of the taps.
+TEST_F(TestStageTest, PickupsWhileAGrantStillWaitsForTheBoxAreQueuedBehindIt) {
+  tapArea("pencaseAtari");
+  std::string out;
+  ASSERT_EQ(runScript("until popup ItemGetPop 60\nframes 12\ntap ItemGetPop._dialogMC._closeBtn\n"
+                      "until not popup ItemGetPop 14\n",
+                      &out),
+            0)
+      << out;
+  auto box = std::dynamic_pointer_cast<platform::MovieClip>(scene().findByPath("itemBoxPop"));
+  ASSERT_TRUE(box->isPlaying());
+  tapArea("scissorsAtari");
+  tapArea("paperAtari");
+  EXPECT_EQ(counts()[STAGE_TEST::ITEM_SCISSORS], 1);
+  EXPECT_EQ(counts()[STAGE_TEST::ITEM_PAPER_1], 1) << "the paper is taken too, not refused";
+  EXPECT_FALSE(clip("scissors").visible);
+  EXPECT_EQ(closeItemGetPop(), STAGE_TEST::ITEM_SCISSORS);
+  EXPECT_EQ(closeItemGetPop(), STAGE_TEST::ITEM_PAPER_1);
+  EXPECT_EQ(scene().itemBox().itemNum, 3);
+  EXPECT_EQ(scene().itemBox().slot(2)->itemTag, "ITEM_BMP_TEST_" + std::to_string(STAGE_TEST::ITEM_SCISSORS));
+  EXPECT_EQ(scene().itemBox().slot(3)->itemTag, "ITEM_BMP_TEST_" + std::to_string(STAGE_TEST::ITEM_PAPER_1));
 }
 
 TEST_F(TestStageTest, WhileAPaperIsShownNothingIsTakenAndItComesBackSilently) {

@@ -354,19 +354,18 @@ TEST_F(TransferPopup, FailedReceiveShowsItsNoticeUntilTheNextRequestStarts) {
   EXPECT_FALSE(so->torikomiSaikidou);
 }
 
-TEST_F(TransferPopup, ContactOpensTheContactPageOrSaysWhyNot) {
+// With no server-access service there is no user id to send: the contact button opens
+// nothing, says why, and leaves the sent panel as it stood.
+TEST_F(TransferPopup, ContactOpensNothingWithoutAServerAccessService) {
   play(so, "A");
   sendFromTop();
   const size_t opened = platform::headlessServices().openedUrls().endIndex();
+  const std::string key = text("sousin2_in.send_ok_mc.savekey_txt");
   tap("sousin2_in.contactButton");
-  ASSERT_EQ(platform::headlessServices().openedUrls().endIndex(), opened + 1);
-  const std::string url = platform::headlessServices().openedUrls().back();
-  EXPECT_EQ(url.rfind(server.url("api_v1/toiawase.php?app_name=%E3%83%94"), 0), 0u) << url;
-  EXPECT_NE(url.find("&qz_user_id="), std::string::npos);
-  platform::net::setServerSetting("");
-  tap("sousin2_in.contactButton");
-  EXPECT_EQ(platform::headlessServices().openedUrls().endIndex(), opened + 1);
-  EXPECT_TRUE(logged("[DataIkouPop] <WARNING> contact() @ No server is set"));
+  EXPECT_EQ(platform::headlessServices().openedUrls().endIndex(), opened);
+  EXPECT_TRUE(logged("[SysUtil] <ERROR> openContact() @ 問い合わせを使うには ServerAccessManager が必要。"));
+  EXPECT_TRUE(visible("sousin2_in"));
+  EXPECT_EQ(text("sousin2_in.send_ok_mc.savekey_txt"), key);
 }
 
 // A scene change ends by closing the popup while "dataikou" is 0, also while the save

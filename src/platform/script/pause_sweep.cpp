@@ -15,10 +15,11 @@ namespace {
 constexpr int PRESS_TO_PAUSE = 4;
 constexpr int OPENING = 40;
 constexpr int CLOSING = 60;
+// A press's handler runs 1 ms after its touch, so the press acts in the second frame
+// after it was made: by then a press the game drops has been dropped.
+constexpr int PRESS_ACTS = 2;
 // Frames the popup is left standing open before its close is tapped.
 constexpr int HELD_OPEN = 6;
-// Script frames a popup that opened over a pause may take before it has gone.
-constexpr int HANDED_OVER = 400;
 
 bool readCount(const std::string& text, int& out) {
   char* end = nullptr;
@@ -76,6 +77,12 @@ bool PauseSweep::beforeFrame(long scriptFrame, int room, std::string& failure) {
     due.insert(due.end(), deferred_.begin(), deferred_.end());
     deferred_.clear();
   }
+  // A press dropped under another popup is made again once nothing stands, as the
+  // player presses again.
+  if (room >= 2 && !again_.empty() && !open_ && !inputInGap_ && hooks_.otherPopupShown(again_.front().first).empty()) {
+    due.insert(due.begin(), again_.begin(), again_.end());
+    again_.clear();
+  }
   // A press now would share the gap of the script's own tap and take its place (the
   // later press wins); the pause comes a frame later instead.
   if (inputInGap_ || open_) {
@@ -88,8 +95,8 @@ bool PauseSweep::beforeFrame(long scriptFrame, int room, std::string& failure) {
       deferred_.insert(deferred_.end(), due.begin() + static_cast<long>(i), due.end());
       break;
     }
-    bool made = false;
-    if (!pause(due[i].first, due[i].second, false, made, failure)) return false;
+    bool paused = false;
+    if (!pause(due[i].first, due[i].second, false, paused, failure)) return false;
   }
   // Put off more than once, a regular pause is made once.
   std::vector<std::pair<std::string, std::string>> once;
@@ -110,18 +117,18 @@ bool PauseSweep::afterInput(long scriptFrame, const std::string& what, bool& red
       booked_.emplace(scriptFrame + r.after, std::make_pair(r.kind, what));
       continue;
     }
-    if (open_) continue;  // a pause stands open, handed over to the play-through
-    bool made = false;
-    if (!pause(r.kind, "in the gap of " + what, true, made, failure)) return false;
-    // A stage input taken by the paused stage opened the popup over it: nothing to redo.
-    redo = redo || (made && !open_);
+    if (open_) continue;  // one pause at a time
+    bool paused = false;
+    if (!pause(r.kind, "in the gap of " + what, true, paused, failure)) return false;
+    redo = redo || paused;
   }
   inputInGap_ = true;
   return true;
 }
 
 bool PauseSweep::finish(std::string& failure) {
-  out_ << "sweep: " << made_ << " pauses made, " << skipped_ << " moments without a way to pause\n";
+  out_ << "sweep: " << made_ << " pauses made, " << dropped_ << " presses dropped under another popup, " << skipped_
+       << " moments without a way to pause\n";
   if (!open_ || hooks_.pauseEnded(open_->kind)) return true;
   return fail("the run ended with the popup still open", failure);
 }
@@ -137,16 +144,14 @@ std::uint64_t PauseSweep::lastSoundSeq() const {
   return started.empty() ? 0 : started.back().seq;
 }
 
-bool PauseSweep::pause(const std::string& kind, const std::string& why, bool inGap, bool& made,
+bool PauseSweep::pause(const std::string& kind, const std::string& why, bool inGap, bool& paused,
                        std::string& failure) {
-  made = false;
+  paused = false;
   auto opener = hooks_.pauseOpener(kind);
   if (!opener) {
     ++skipped_;
     return true;
   }
-  made = true;
-  ++made_;
   open_.emplace();
   open_->kind = kind;
   open_->where = kind + " " + why;
@@ -156,18 +161,57 @@ bool PauseSweep::pause(const std::string& kind, const std::string& why, bool inG
   open_->waiting = true;
   // Until the press acts the game plays on: those are the script's frames, unless the
   // script's own input waits in this gap and is made again after the pause.
-  return inGap ? awaitPause(failure) : true;
+  if (!inGap) return true;
+  if (!awaitPause(failure)) return false;
+  // The input in the gap landed on the paused stage, unless a popup came up as the
+  // pause ended: then the stage took it after all (an item it granted is announced).
+  paused = closedClean_;
+  return true;
+}
+
+PauseSweep::Press PauseSweep::pressNow() {
+  Open& o = *open_;
+  if (!hooks_.inPlay()) return Press::VisitOver;
+  if (hooks_.pauseShown(o.kind)) return Press::Opened;
+  if (o.pressFrames >= PRESS_ACTS) {
+    o.droppedUnder = hooks_.otherPopupShown(o.kind);
+    if (!o.droppedUnder.empty()) return Press::Dropped;
+  }
+  return o.pressFrames > PRESS_TO_PAUSE ? Press::Lost : Press::Waiting;
+}
+
+// What follows a press once it has acted (or the game has dropped it).
+bool PauseSweep::pressActed(Press press, std::string& failure) {
+  closedClean_ = false;
+  switch (press) {
+    case Press::VisitOver: open_.reset(); return true;
+    case Press::Dropped:
+      // One pausing popup at a time: the press is dropped, and the player presses again
+      // once that popup has gone.
+      ++dropped_;
+      out_ << "sweep: " << open_->where << ": dropped under " << open_->droppedUnder << "\n";
+      again_.emplace_back(open_->kind, "again, after the press " + open_->where.substr(open_->kind.size() + 1) +
+                                           " was dropped");
+      open_.reset();
+      return true;
+    case Press::Lost: return fail("the press did not pause the stage", failure);
+    case Press::Opened:
+      ++made_;
+      open_->waiting = false;
+      return carryOn(failure);
+    case Press::Waiting: break;
+  }
+  return true;
 }
 
 bool PauseSweep::awaitPause(std::string& failure) {
-  for (int n = 0; n < PRESS_TO_PAUSE && !hooks_.stagePaused() && hooks_.inPlay(); ++n) stepWatched();
-  if (!hooks_.inPlay()) {
-    open_.reset();
-    return true;
+  Press press = pressNow();
+  while (press == Press::Waiting) {
+    stepWatched();
+    ++open_->pressFrames;
+    press = pressNow();
   }
-  if (!hooks_.stagePaused()) return fail("the press did not pause the stage", failure);
-  open_->waiting = false;
-  return carryOn(failure);
+  return pressActed(press, failure);
 }
 
 void PauseSweep::stepWatched() {
@@ -191,23 +235,24 @@ bool PauseSweep::fail(const std::string& what, std::string& failure) {
   return false;
 }
 
-// Open, held open a moment, closed, until the stage plays again. A popup that opens
-// over it (an item announced in the frame of the press) belongs to the play-through:
-// the script closes it, and this one is closed after it, as the player has to.
+// Another popup on screen while this one stands: the one on top holds the frame, and
+// the close of the one below lies under it.
+bool PauseSweep::twoAtOnce(std::string& failure) {
+  std::string other = hooks_.otherPopupShown(open_->kind);
+  if (other.empty() || !hooks_.pauseShown(open_->kind)) return false;
+  fail("two popups stand at once: " + other + " came up while this one stood", failure);
+  return true;
+}
+
+// Open, held open a moment, closed, until the stage plays again.
 bool PauseSweep::carryOn(std::string& failure) {
   Open& o = *open_;
   for (int n = 0; n < OPENING + CLOSING; ++n) {
     if (!hooks_.stagePaused() && hooks_.pauseShown(o.kind))
       return fail("the stage plays on while the popup stands open", failure);
+    if (twoAtOnce(failure)) return false;
     if (o.closing) {
       if (hooks_.pauseEnded(o.kind)) return finishPause(failure);
-    } else if (hooks_.pauseBuried(o.kind)) {
-      return fail("an item popup opened beneath it: its close is out of reach, and this popup is not polled "
-                  "while that one stands open",
-                  failure);
-    } else if (hooks_.pauseCovered()) {
-      o.handedOver = true;
-      return true;
     } else if (auto closer = hooks_.pauseCloser(o.kind); closer && ++o.heldOpen > HELD_OPEN) {
       tapAt(closer->x, closer->y);
       o.closing = true;
@@ -244,44 +289,24 @@ bool PauseSweep::finishPause(std::string& failure) {
                     at + ")",
                 failure);
   }
+  closedClean_ = hooks_.otherPopupShown(open_->kind).empty();
   open_.reset();
   return true;
 }
 
-// A pause handed over to the play-through: looked at before each of the script's
-// frames, and closed as soon as the popup over it has gone.
+// A press made before a frame of the script, looked at before each of the script's
+// frames and lines until it has acted.
 bool PauseSweep::lookAtOpenPause(bool frame, bool inputNext, std::string& failure) {
   if (!open_) return true;
-  if (open_->waiting) {
-    if (!hooks_.inPlay()) {  // the visit ended before the press could act
-      open_.reset();
-      return true;
-    }
-    if (hooks_.stagePaused()) {
-      // The press acted in the script's last frame: the first paused one.
-      open_->pausedFrames.emplace_back(soundsBeforeScriptFrame_, lastSoundSeq());
-      open_->waiting = false;
-      return carryOn(failure);
-    }
-    // The script's next input would land between the press and the pause.
-    if (inputNext) return awaitPause(failure);
-    if (frame && ++open_->scriptFrames > PRESS_TO_PAUSE) return fail("the press did not pause the stage", failure);
-    return true;
+  if (frame) ++open_->pressFrames;
+  Press press = pressNow();
+  // The script's next input would land between the press and the pause.
+  if (press == Press::Waiting && inputNext) return awaitPause(failure);
+  if (press == Press::Opened) {
+    // The press acted in the script's last frame: the first paused one.
+    if (hooks_.stagePaused()) open_->pausedFrames.emplace_back(soundsBeforeScriptFrame_, lastSoundSeq());
   }
-  // The frames the play-through takes meanwhile are its own: the popup over this one
-  // plays its own sounds, and the script's taps on it theirs.
-  if (frame) {
-    if (++open_->scriptFrames > HANDED_OVER)
-      return fail("the popup over it never went, or this one never closed", failure);
-  }
-  if (!hooks_.stagePaused() && hooks_.pauseShown(open_->kind))
-    return fail("the stage plays on while the popup stands open", failure);
-  if (hooks_.pauseBuried(open_->kind))
-    return fail("an item popup opened beneath it: its close is out of reach, and this popup is not polled "
-                "while that one stands open",
-                failure);
-  if (hooks_.pauseCovered() || inputInGap_) return true;
-  return carryOn(failure);
+  return pressActed(press, failure);
 }
 
 bool PauseSweep::beforeLine(bool input, std::string& failure) { return lookAtOpenPause(false, input, failure); }

@@ -76,17 +76,25 @@ class PauseSweep {
     std::string where;
     // Pressed, and the press has not acted yet.
     bool waiting = false;
+    // Frames run since the press.
+    int pressFrames = 0;
+    // The popup that stood when the game dropped the press.
+    std::string droppedUnder;
     int heldOpen = 0;
     bool closing = false;
-    // Another popup opened over it: the play-through closes that one first.
-    bool handedOver = false;
-    int scriptFrames = 0;
     // The sounds started in each frame that ended with the stage paused: (after, up to).
     std::vector<std::pair<std::uint64_t, std::uint64_t>> pausedFrames;
   };
 
-  bool pause(const std::string& kind, const std::string& why, bool inGap, bool& made, std::string& failure);
+  // Where a press stands: not acted yet, its popup opened, dropped by the game because
+  // another popup stands, nothing at all after the frames it may take, or the visit over.
+  enum class Press { Waiting, Opened, Dropped, Lost, VisitOver };
+
+  bool pause(const std::string& kind, const std::string& why, bool inGap, bool& paused, std::string& failure);
+  Press pressNow();
+  bool pressActed(Press press, std::string& failure);
   bool awaitPause(std::string& failure);
+  bool twoAtOnce(std::string& failure);
   bool carryOn(std::string& failure);
   bool finishPause(std::string& failure);
   bool lookAtOpenPause(bool frame, bool inputNext, std::string& failure);
@@ -103,6 +111,10 @@ class PauseSweep {
   std::multimap<long, std::pair<std::string, std::string>> booked_;  // script frame -> kind, the input
   // Pauses put off by a frame: kind and why.
   std::vector<std::pair<std::string, std::string>> deferred_;
+  // Presses the game dropped, made again once no popup stands.
+  std::vector<std::pair<std::string, std::string>> again_;
+  // The last pause closed and left no popup on screen.
+  bool closedClean_ = false;
   // The release of a script's input waits in the gap before the next frame.
   bool inputInGap_ = false;
   std::set<std::uint64_t> ownSounds_;
@@ -112,6 +124,7 @@ class PauseSweep {
   std::pair<double, double> finger_;
   bool hasFinger_ = false;
   int made_ = 0;
+  int dropped_ = 0;
   int skipped_ = 0;
 };
 

@@ -47,14 +47,13 @@ class ScriptHooks {
 
   // ---- for pause sweeps: a popup that pauses the stage ("menu", "camera") ----
   // The point of the button that opens it, when a player could press it now: shown,
-  // at rest, not under another popup, the stage in play. Null otherwise.
+  // at rest, within reach of the finger, the stage in play. Null otherwise.
   virtual std::optional<Point> pauseOpener(const std::string& /*kind*/) { return std::nullopt; }
   // The popup's close button, once the popup stands open and takes the press.
   virtual std::optional<Point> pauseCloser(const std::string& /*kind*/) { return std::nullopt; }
-  // Another popup stands over it (an item announced in the frame of the press).
-  virtual bool pauseCovered() { return false; }
-  // That other popup opened beneath it instead: out of reach, and holding the frame.
-  virtual bool pauseBuried(const std::string& /*kind*/) { return false; }
+  // The name of a popup on screen other than this one (an item announced, the result),
+  // or "" when there is none.
+  virtual std::string otherPopupShown(const std::string& /*kind*/) { return ""; }
   // The game scene still runs its stage (a visit can end while a press waits).
   virtual bool inPlay() { return true; }
   // The popup is on screen (from its opening to the end of its closing).
