@@ -9,7 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libssl-dev libstb-dev
   fontconfig libfontconfig1-dev fonts-ipafont-gothic
-  xvfb xauth
+  # the window tests: a virtual display, the tools that drive it, fonts for message boxes
+  xvfb xauth x11-utils xdotool xfonts-base
 )
 # make fuzz builds the fuzz entry points with clang and libFuzzer.
 if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang-14 libclang-rt-14-dev); fi

@@ -11,6 +11,7 @@
 #include "lib/TextManager.h"
 #include "platform/backend/app_host.h"
 #include "platform/backend/app_options.h"
+#include "platform/backend/startup_notice.h"
 #include "platform/runtime.h"
 #include "system/AppStorage.h"
 #include "system/DataFolderLock.h"
@@ -53,13 +54,13 @@ int main(int argc, char** argv) {
   {
     TextManager check(TextManager::defaultFolder());
     if (auto problem = loadDataFiles(check)) {
-      std::cerr << "pipo: a data file is broken: " << problem->text() << "\n";
+      platform::tellStartupProblem(options, "a data file is broken: " + problem->text());
       return 3;
     }
   }
   if (!options.dataDir.empty()) AppStorage::setFolder(options.dataDir);
   if (!AppStorage::ensureFolder(AppStorage::folder())) {
-    std::cerr << "pipo: cannot make the storage folder " << AppStorage::folder() << "\n";
+    platform::tellStartupProblem(options, "cannot make the storage folder " + AppStorage::folder());
     return 3;
   }
   // Two copies writing one save lose what the other wrote: the second one stops here.
@@ -68,8 +69,8 @@ int main(int argc, char** argv) {
   switch (folderLock.acquire(AppStorage::folder(), lockError)) {
     case DataFolderLock::Result::Locked: break;
     case DataFolderLock::Result::InUse:
-      std::cerr << "pipo: the data folder " << AppStorage::folder()
-                << " is in use by another copy of the game; this copy does not start\n";
+      platform::tellStartupProblem(options, "the data folder " + AppStorage::folder() +
+                                                " is in use by another copy of the game; this copy does not start");
       return 4;
     case DataFolderLock::Result::Failed:
       // Not a second copy: the save store reports what is wrong with the folder.

@@ -142,6 +142,12 @@ void SoundSystem::update() {
   for (auto& e : ended) e->dispatchEvent(Event(SoundChannel::SOUND_COMPLETE));
 }
 
+bool SoundSystem::playing() const {
+  for (auto* c : channels_)
+    if (c->handle_ >= 0) return true;
+  return false;
+}
+
 void SoundSystem::stopAll() {
   for (auto* c : channels_) {
     if (c->handle_ >= 0) c->lastPosition_ = device_->position(c->handle_);

@@ -135,6 +135,8 @@ class SoundSystem {
   void update();
   // Stops every channel (the platform's global stop).
   void stopAll();
+  // Whether a channel still plays (its end is yet to be told).
+  bool playing() const;
 
   struct Started {
     std::uint64_t seq;  // 1 for the first sound of the run; its position in started() + 1

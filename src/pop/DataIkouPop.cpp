@@ -4,6 +4,7 @@
 
 #include "Main.h"
 #include "platform/library.h"
+#include "platform/runtime.h"
 #include "platform/system_services.h"
 #include "platform/text/text_editing.h"
 #include "platform/text/text_field.h"
@@ -54,8 +55,8 @@ bool DataIkouPop::buildLayout() {
   if (!platform::Library::global().hasClass(LAYOUT_CLASS)) return false;
   layout_ = platform::Library::global().createClip(LAYOUT_CLASS);
   setVisible("embeddedFonts", false);
-  makeInputField("jusin_in.input_mc.savekey_txt", 12);
-  makeInputField("jusin_in.input_mc.rand_id_txt", 8);
+  makeInputField("jusin_in.input_mc.savekey_txt", "jusin_in.input_mc.keyField", 12);
+  makeInputField("jusin_in.input_mc.rand_id_txt", "jusin_in.input_mc.idField", 8);
   if (auto overlay = part("tushinchu")) {
     Main* main = Main::getInstance();
     overlay->x = (main ? main->displayWidth : Main::stageWidth) / 2.0;
@@ -67,13 +68,15 @@ bool DataIkouPop::buildLayout() {
 // The receive panel's fields take typing: what the keyboard has of printable ASCII (an
 // input method's full-width letters and digits arrive half-width), with room for the
 // key or id and stray blanks around it, so a wrong length still meets its notice;
-// never more than the field shows.
-void DataIkouPop::makeInputField(const std::string& path, int maxChars) {
+// never more than the field shows. The white box drawn around a field is larger than
+// its text: a press anywhere on the box gives the field the focus.
+void DataIkouPop::makeInputField(const std::string& path, const std::string& boxPath, int maxChars) {
   auto field = std::dynamic_pointer_cast<platform::TextField>(part(path));
   if (!field) return;
   field->type = "input";
   field->maxChars = maxChars;
   field->restrict = " -~";
+  if (auto box = part(boxPath)) platform::Runtime::current().textFocus().setPressArea(field, box);
 }
 
 void DataIkouPop::showNow() {

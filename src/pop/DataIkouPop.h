@@ -50,7 +50,7 @@ class DataIkouPop : public tessel::BaseMovieClipClass, public tessel::IFDisposab
 
  private:
   bool buildLayout();
-  void makeInputField(const std::string& path, int maxChars);
+  void makeInputField(const std::string& path, const std::string& boxPath, int maxChars);
   void showNow();
   void closeNow();
   void registerButtons(Main& main);

@@ -6,6 +6,7 @@
 
 #include "platform/net/server_setting.h"
 #include "platform/script/script_runner.h"
+#include "platform/text/text_field.h"
 #include "support/whole_game_test.h"
 #include "system/GameScriptHooks.h"
 #include "system/net_fake_server.h"
@@ -94,6 +95,44 @@ TEST_F(TransferTyping, ASaveIsReceivedFromATypedKeyAndIdAfterTheWrongOnesMeetThe
 
   restartGame();  // the received save is the one the game now plays
   EXPECT_EQ(main->so->data["player"], platform::Value("A"));
+}
+
+// The white boxes are larger than their text fields: a tap anywhere on a box, its
+// right end too, starts the typing there; a tap just off the box ends it.
+TEST_F(TransferTyping, EveryPartOfAFieldsWhiteBoxGivesItTheFocus) {
+  ASSERT_EQ(runScript("until scene TitleScene 240\nframes 24\n"), 0);
+  DataIkouPop::show();
+  ASSERT_EQ(runScript(tap("top_in.torikomuBtn") + "frames 2\n"), 0);
+  ASSERT_TRUE(visible("jusin_in"));
+  auto at = [](double x, double y) { return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
+  struct Box {
+    const char* box;
+    const char* field;
+  };
+  for (Box b : {Box{"jusin_in.input_mc.keyField", "jusin_in.input_mc.savekey_txt"},
+                Box{"jusin_in.input_mc.idField", "jusin_in.input_mc.rand_id_txt"}}) {
+    SCOPED_TRACE(b.box);
+    auto field = std::dynamic_pointer_cast<platform::TextField>(pop().part(b.field));
+    ASSERT_TRUE(field);
+    const platform::Rect box = pop().part(b.box)->getBounds(nullptr);
+    const platform::Rect text = field->getBounds(nullptr);
+    ASSERT_GT(box.x + box.width, text.x + text.width + 4);  // the box reaches past the text
+    const double midY = box.y + box.height / 2;
+    struct Point {
+      const char* where;
+      double x, y;
+    };
+    for (Point p : {Point{"right end", box.x + box.width - 3, midY}, Point{"left edge", box.x + 2, midY},
+                    Point{"top edge", text.x + 20, box.y + 2}, Point{"bottom edge", text.x + 20, box.y + box.height - 2},
+                    Point{"over the text", text.x + text.width / 2, midY}}) {
+      SCOPED_TRACE(p.where);
+      const std::string before = field->text();
+      ASSERT_EQ(runScript(at(p.x, p.y) + "type A\n"), 0);
+      EXPECT_EQ(field->text(), before + "A");
+    }
+    ASSERT_EQ(runScript(at(box.x + box.width + 3, midY)), 0);
+    EXPECT_EQ(runtime->textFocus().focused(), nullptr) << "a tap off the box still types into it";
+  }
 }
 
 }  // namespace

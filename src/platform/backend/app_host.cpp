@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/backend/sdl_window.h"
+#include "platform/backend/startup_notice.h"
 #include "platform/backend/ttf_font_engine.h"
 #include "platform/device_facts.h"
 #include "platform/library.h"
@@ -87,7 +88,7 @@ int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks
   try {
     Library::global().loadFolder(assetsFolder(options) + "/art");
   } catch (const ManifestError& e) {
-    std::cerr << "pipo: the art manifest does not load: " << e.what() << "\n";
+    tellStartupProblem(options, std::string("the art manifest does not load: ") + e.what());
     return 3;
   }
   // Only a script looks back at log lines, from start-up on; other runs keep none.
@@ -111,7 +112,7 @@ int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks
   try {
     if (callbacks.createRoot) root = callbacks.createRoot();
   } catch (const std::exception& e) {
-    std::cerr << "pipo: start-up failed: " << e.what() << "\n";
+    tellStartupProblem(options, std::string("start-up failed: ") + e.what());
     if (callbacks.beforeRuntimeEnds) callbacks.beforeRuntimeEnds();
     setFontEngine(nullptr);
     return 3;

@@ -7,8 +7,10 @@
 
 #include "platform/backend/app_host.h"
 #include "platform/backend/sdl_sound_device.h"
+#include "platform/backend/touch_pacer.h"
 #include "platform/bitmap_data.h"
 #include "platform/mouse_event.h"
+#include "platform/net/http_client.h"
 #include "platform/runtime.h"
 #include "platform/text/text_field.h"
 #include "platform/trace.h"
@@ -54,6 +56,10 @@ int keyCodeOf(SDL_Keycode sym) {
 std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime) {
   // Long compositions of an input method come whole, not cut at 32 bytes.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // The game draws in software: its pixels go to the window as they are. Left to
+  // itself SDL would show them through a GL texture, which on a machine without a
+  // graphics driver is a software GL doing the same work again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     trace(std::string("[platform] <ERROR> no display: ") + SDL_GetError());
     return nullptr;
@@ -70,12 +76,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime) {
     trace(std::string("[platform] <ERROR> cannot make the window: ") + SDL_GetError());
     return nullptr;
   }
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!w->renderer_) {
-    trace(std::string("[platform] <ERROR> cannot make the renderer: ") + SDL_GetError());
+  if (!SDL_GetWindowSurface(w->window_)) {
+    trace(std::string("[platform] <ERROR> cannot draw into the window: ") + SDL_GetError());
     return nullptr;
   }
-  w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 1120);
   SDL_StopTextInput();  // on from the start on desktops; only an input field turns it on
   runtime.setClock(std::make_unique<RealClock>());
   // No script looks at what the window run plays, so nothing of it is kept.
@@ -89,34 +93,43 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime) {
 SdlWindow::~SdlWindow() {
   setSystemServices(nullptr);
   runtime_.sound().setDevice(std::make_unique<NullSoundDevice>());
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlWindow::toStage(int wx, int wy, double& sx, double& sy) const {
-  if (viewW_ <= 0 || viewH_ <= 0) return false;
-  sx = (wx - viewX_) * 640.0 / viewW_;
-  sy = (wy - viewY_) * 1120.0 / viewH_;
+  if (view_.width <= 0 || view_.height <= 0) return false;
+  sx = (wx - view_.x) * 640.0 / view_.width;
+  sy = (wy - view_.y) * 1120.0 / view_.height;
   return true;
 }
 
 void SdlWindow::present(bool debug) {
   renderStageInto(runtime_, debug, frame_);
-  SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
-  int ww = 0, wh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ww, &wh);
-  double scale = std::min(ww / 640.0, wh / 1120.0);
-  viewW_ = static_cast<int>(640 * scale);
-  viewH_ = static_cast<int>(1120 * scale);
-  viewX_ = (ww - viewW_) / 2;
-  viewY_ = (wh - viewH_) / 2;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect dst{viewX_, viewY_, viewW_, viewH_};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  show();
+}
+
+void SdlWindow::show() {
+  if (frame_.empty()) return;
+  // A resized window gets new pixels here.
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  pixelW_ = target->w;
+  pixelH_ = target->h;
+  const Uint32 format = target->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  if (direct) {
+    picture_.draw(frame_, static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4);
+  } else {
+    if (converted_.width != target->w || converted_.height != target->h) converted_ = Surface(target->w, target->h);
+    picture_.draw(frame_, converted_.pixels.data(), target->w, target->h, target->w);
+    SDL_ConvertPixels(target->w, target->h, SDL_PIXELFORMAT_ARGB8888, converted_.pixels.data(), target->w * 4, format,
+                      target->pixels, target->pitch);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  view_ = picture_.view();
+  SDL_UpdateWindowSurface(window_);
 }
 
 void SdlWindow::followTextFocus() {
@@ -127,16 +140,28 @@ void SdlWindow::followTextFocus() {
     SDL_StopTextInput();
     return;
   }
-  // Stage to renderer pixels to window points.
+  // Stage to window pixels to window points.
   Rect b = field->getBounds(nullptr);
-  int ww = 0, wh = 0, rw = 0, rh = 0;
+  int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &rw, &rh);
-  double px = rw > 0 ? static_cast<double>(ww) / rw : 1, py = rh > 0 ? static_cast<double>(wh) / rh : 1;
-  SDL_Rect r{static_cast<int>((viewX_ + b.x * viewW_ / 640.0) * px), static_cast<int>((viewY_ + b.y * viewH_ / 1120.0) * py),
-             static_cast<int>(b.width * viewW_ / 640.0 * px), static_cast<int>(b.height * viewH_ / 1120.0 * py)};
+  double px = pixelW_ > 0 ? static_cast<double>(ww) / pixelW_ : 1, py = pixelH_ > 0 ? static_cast<double>(wh) / pixelH_ : 1;
+  const WindowView& v = view_;
+  SDL_Rect r{static_cast<int>((v.x + b.x * v.width / 640.0) * px), static_cast<int>((v.y + b.y * v.height / 1120.0) * py),
+             static_cast<int>(b.width * v.width / 640.0 * px), static_cast<int>(b.height * v.height / 1120.0 * py)};
   SDL_SetTextInputRect(&r);
   SDL_StartTextInput();
+}
+
+void SdlWindow::waitForWork(double nextFrame) {
+  const double now = runtime_.clock().now();
+  double due = runtime_.timers().nextDue();
+  if (runtime_.stage().frameRate > 0) due = std::min(due, nextFrame);
+  double waitMs = due - now;
+  // Replies and ending sounds are looked at between frames, not woken up for.
+  if (net::HttpClient::shared().pendingCount() > 0 || runtime_.sound().playing()) waitMs = std::min(waitMs, 10.0);
+  if (waitMs <= 0) return;
+  // At least once a second all the same, whatever else might be waited for.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(waitMs, 1000.0))));
 }
 
 int SdlWindow::run(const AppOptions& options) {
@@ -145,17 +170,18 @@ int SdlWindow::run(const AppOptions& options) {
   long frames = 0;
   bool mouseDown = false;
   bool running = true;
-  // Mouse coordinates come in window points; the picture is in renderer pixels.
+  TouchPacer touches([this](IK kind, double x, double y) { runtime_.postInput(kind, x, y); });
+  // Mouse coordinates come in window points; the picture is in window pixels.
   auto pointScale = [&](double& px, double& py) {
-    int ww, wh, rw, rh;
+    int ww, wh;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
     if (ww > 0 && wh > 0) {
-      px = px * rw / ww;
-      py = py * rh / wh;
+      px = px * pixelW_ / ww;
+      py = py * pixelH_ / wh;
     }
   };
   while (running && !runtime_.app().exitRequested) {
+    bool uncovered = false;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       double sx = 0, sy = 0;
@@ -167,6 +193,7 @@ int SdlWindow::run(const AppOptions& options) {
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_.postInput(IK::Deactivate);
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_.postInput(IK::Activate);
+          if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) uncovered = true;
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -177,12 +204,12 @@ int SdlWindow::run(const AppOptions& options) {
           toStage(static_cast<int>(px), static_cast<int>(py), sx, sy);
           if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT) {
             mouseDown = true;
-            runtime_.postInput(IK::Press, sx, sy);
+            touches.pointer(IK::Press, sx, sy);
           } else if (ev.type == SDL_MOUSEBUTTONUP && ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
             mouseDown = false;
-            runtime_.postInput(IK::Release, sx, sy);
+            touches.pointer(IK::Release, sx, sy);
           } else if (ev.type == SDL_MOUSEMOTION && mouseDown) {
-            runtime_.postInput(IK::Move, sx, sy);  // touches have no hover
+            touches.pointer(IK::Move, sx, sy);  // touches have no hover
           }
           break;
         }
@@ -201,17 +228,22 @@ int SdlWindow::run(const AppOptions& options) {
     runtime_.pump();
     followTextFocus();
     double now = runtime_.clock().now();
-    if (runtime_.stage().frameRate > 0 && now >= nextFrame) {
+    if (runtime_.stage().frameRate <= 0) {
+      nextFrame = now;  // a resumed game draws its first frame at once
+      if (uncovered) show();
+    } else if (now >= nextFrame) {
       runtime_.runFrame();
+      touches.frameRan();
       present(options.debug);
       ++frames;
       if (options.frames >= 0 && frames >= options.frames) break;
       nextFrame += runtime_.frameInterval();
       // A machine that falls far behind does not try to catch up in a burst.
       if (now - nextFrame > 5 * runtime_.frameInterval()) nextFrame = now + runtime_.frameInterval();
+    } else if (uncovered) {
+      show();
     }
-    double wait = std::min(nextFrame - runtime_.clock().now(), runtime_.timers().nextDue() - runtime_.clock().now());
-    if (wait > 1) SDL_Delay(static_cast<Uint32>(std::min(wait, 10.0)));
+    if (running) waitForWork(nextFrame);
   }
   if (!options.shotPath.empty()) writePngFile(renderStage(runtime_, options.debug), options.shotPath);
   return 0;

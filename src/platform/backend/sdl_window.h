@@ -1,19 +1,20 @@
-// The desktop window: the 640 x 1120 stage scaled to fit (aspect kept), drawn by the
-// software renderer; the mouse as touches, Escape and Backspace as the back key (or
-// as editing keys while an input field has the focus), the system's text input and
-// input method while one has it, focus as activate/deactivate, closing as exiting;
-// the desktop clipboard and browser; real sound.
+// The desktop window: the 640 x 1120 stage scaled to fit (aspect kept, window_picture.h)
+// and put straight on the window's pixels, with no renderer and no GL in between; the
+// mouse as touches, Escape and Backspace as the back key (or as editing keys while an
+// input field has the focus), the system's text input and input method while one has
+// it, focus as activate/deactivate, closing as exiting; the desktop clipboard and
+// browser; real sound. Between frames the loop sleeps until the next frame, timer or
+// window event; a suspended game (frame rate 0) sleeps until the window's next event.
 #pragma once
 
 #include <memory>
 
 #include "platform/backend/app_options.h"
+#include "platform/backend/window_picture.h"
 #include "platform/render/surface.h"
 #include "platform/system_services.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace platform {
 
@@ -37,7 +38,12 @@ class SdlWindow {
 
  private:
   explicit SdlWindow(Runtime& runtime) : runtime_(runtime) {}
+  // Draws the stage and shows it.
   void present(bool debug);
+  // Shows the last picture again: the window was uncovered or resized meanwhile.
+  void show();
+  // Sleeps until the next frame or timer is due, or the window has an event.
+  void waitForWork(double nextFrame);
   bool toStage(int wx, int wy, double& sx, double& sy) const;
   // Text input runs only while an input field has the focus, so the keys are keys
   // otherwise; the input method's window is placed at the field.
@@ -45,12 +51,13 @@ class SdlWindow {
 
   Runtime& runtime_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   SdlServices services_;
   Surface frame_;
+  WindowPicture picture_;
+  Surface converted_;  // for a window whose pixels are not 32-bit RGB
   std::weak_ptr<TextField> textInputField_;
-  int viewX_ = 0, viewY_ = 0, viewW_ = 640, viewH_ = 1120;
+  WindowView view_{0, 0, 640, 1120};
+  int pixelW_ = 640, pixelH_ = 1120;  // the window's size in pixels
 };
 
 }  // namespace platform

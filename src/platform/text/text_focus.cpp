@@ -44,9 +44,29 @@ void TextFocus::focusAt(const std::shared_ptr<TextField>& field, size_t caret) {
   editing_ = std::make_unique<TextEditing>(field, caret, now());
 }
 
+void TextFocus::setPressArea(const std::shared_ptr<TextField>& field, const std::shared_ptr<DisplayObject>& area) {
+  std::erase_if(areas_, [&](const PressArea& a) { return a.field.expired() || a.area.expired() || a.field.lock() == field; });
+  if (field && area) areas_.push_back({field, area});
+}
+
+std::shared_ptr<TextField> TextFocus::fieldAround(const DisplayObject* target, Point stagePoint) {
+  for (auto& a : areas_) {
+    auto field = a.field.lock();
+    auto area = a.area.lock();
+    if (!field || !area || !field->isInput() || !shownOnStage(*field) || !shownOnStage(*area)) continue;
+    // The press must have gone to the box (or to the clip that holds it), not to
+    // something laid over it.
+    bool underTarget = false;
+    for (const DisplayObject* o = area.get(); o && !underTarget; o = o->parent()) underTarget = o == target;
+    if (underTarget && area->hitTestPoint(stagePoint.x, stagePoint.y, true)) return field;
+  }
+  return nullptr;
+}
+
 void TextFocus::pressed(const std::shared_ptr<DisplayObject>& target, Point stagePoint) {
   auto field = std::dynamic_pointer_cast<TextField>(target);
-  if (!field || !field->isInput()) {
+  if (!field || !field->isInput()) field = fieldAround(target.get(), stagePoint);
+  if (!field) {
     endEditing();
     return;
   }
