@@ -180,8 +180,8 @@ void Library::loadFolder(const std::string& folder) {
   auto cached = parsedFolders().find(folder);
   if (cached != parsedFolders().end() && cached->second.stamp == stamp) {
     for (const ClipSymbol& def : cached->second.symbols) {
-      if (symbols_.count(def.className))
-        fail(def.sourceFile, def.className, "defined twice (also in " + symbols_[def.className]->sourceFile + ")");
+      if (const ClipSymbol* other = find(def.className))
+        fail(def.sourceFile, def.className, "defined twice (also in " + other->sourceFile + ")");
       auto sym = std::make_unique<ClipSymbol>(def);
       added.push_back(sym.get());
       symbols_[def.className] = std::move(sym);
@@ -208,7 +208,78 @@ void Library::loadText(const std::string& jsonText, const std::string& sourceNam
   resolve(added);
 }
 
-void Library::clearSymbols() { symbols_.clear(); }
+void Library::clearSymbols() {
+  symbols_.clear();
+  pack_.reset();
+  packFolder_.clear();
+}
+
+namespace {
+
+// A file as it stood when it was checked: size and modification time.
+using FileStamp = std::pair<std::uintmax_t, long long>;
+
+FileStamp stampOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  auto time = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
+  return {size, static_cast<long long>(time)};
+}
+
+struct CheckedPack {
+  FileStamp packStamp;
+  std::vector<std::pair<std::string, FileStamp>> folderStamp;
+  std::shared_ptr<const ArtPack> pack;
+};
+
+std::vector<std::pair<std::string, FileStamp>> folderStampOf(const std::string& folder) {
+  std::vector<std::pair<std::string, FileStamp>> stamp;
+  std::error_code ec;
+  for (auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json") stamp.emplace_back(entry.path().filename().string(), stampOf(entry.path()));
+  std::sort(stamp.begin(), stamp.end());
+  return stamp;
+}
+
+// Tests start the game many times in one process: a pack checked against an art folder
+// that has not changed since is taken as it is.
+std::map<std::pair<std::string, std::string>, CheckedPack>& checkedPacks() {
+  static std::map<std::pair<std::string, std::string>, CheckedPack> packs;
+  return packs;
+}
+
+}  // namespace
+
+void Library::loadPack(const std::string& packPath, const std::string& artFolder) {
+  if (pack_) throw ManifestError(packPath + ": a compact art manifest is loaded already (" + pack_->path() + ")");
+  FileStamp packStamp = stampOf(packPath);
+  auto folderStamp = folderStampOf(artFolder);
+  auto& cached = checkedPacks()[{packPath, artFolder}];
+  if (!cached.pack || cached.packStamp != packStamp || cached.folderStamp != folderStamp) {
+    cached.pack.reset();
+    auto pack = ArtPack::open(packPath);
+    if (pack->sourceHash() != hashArtFolder(artFolder))
+      throw ManifestError(packPath + ": the compact art manifest was made from other art than " + artFolder +
+                          " holds; build the game again to remake it");
+    cached = {packStamp, std::move(folderStamp), std::move(pack)};
+  }
+  for (auto& [name, sym] : symbols_)
+    if (cached.pack->indexOf(name))
+      fail(sym->sourceFile, name, "defined twice (also in " + packPath + ")");
+  pack_ = cached.pack;
+  packFolder_ = artFolder;
+}
+
+const ClipSymbol* Library::unpack(size_t index) const {
+  auto known = symbols_.find(pack_->name(index));
+  if (known != symbols_.end()) return known->second.get();
+  ArtPack::Decoded decoded = pack_->decode(index, packFolder_);
+  ClipSymbol* sym = decoded.symbol.get();
+  // In the map before its children, so a clip that shows itself does not loop here.
+  symbols_.emplace(sym->className, std::move(decoded.symbol));
+  for (auto [child, symbolIndex] : decoded.childSymbols) sym->children[child].symbol = unpack(symbolIndex);
+  return sym;
+}
 
 void Library::parse(const std::string& text, const std::string& source, std::vector<ClipSymbol*>& added) {
   json doc;
@@ -225,7 +296,7 @@ void Library::parse(const std::string& text, const std::string& source, std::vec
     sym->className = j["class"].get<std::string>();
     sym->sourceFile = source;
     const std::string& entry = sym->className;
-    if (symbols_.count(entry)) fail(source, entry, "defined twice (also in " + symbols_[entry]->sourceFile + ")");
+    if (const ClipSymbol* other = find(entry)) fail(source, entry, "defined twice (also in " + other->sourceFile + ")");
     try {
       std::string kind = j.value("kind", std::string("clip"));
       if (kind == "bitmap") {
@@ -338,9 +409,8 @@ void Library::resolve(const std::vector<ClipSymbol*>& added) {
     const std::string& entry = sym->className;
     for (auto& p : sym->children) {
       if (p.symbolName.empty()) continue;
-      auto it = symbols_.find(p.symbolName);
-      if (it == symbols_.end()) fail(source, entry, "child " + p.name + " names unknown symbol " + p.symbolName);
-      p.symbol = it->second.get();
+      p.symbol = find(p.symbolName);
+      if (!p.symbol) fail(source, entry, "child " + p.name + " names unknown symbol " + p.symbolName);
     }
     // Script steps must name what exists on their frame.
     for (int f = 1; f <= sym->totalFrames; ++f) {
@@ -383,16 +453,24 @@ void Library::resolve(const std::vector<ClipSymbol*>& added) {
 
 const ClipSymbol* Library::find(const std::string& className) const {
   auto it = symbols_.find(className);
-  return it == symbols_.end() ? nullptr : it->second.get();
+  if (it != symbols_.end()) return it->second.get();
+  if (!pack_) return nullptr;
+  auto index = pack_->indexOf(className);
+  return index ? unpack(*index) : nullptr;
 }
 
 bool Library::hasClass(const std::string& className) const {
-  return symbols_.count(className) || factories_.count(className);
+  return symbols_.count(className) || factories_.count(className) || (pack_ && pack_->indexOf(className));
 }
 
 std::vector<std::string> Library::classNames() const {
   std::vector<std::string> names;
   for (auto& [n, s] : symbols_) names.push_back(n);
+  if (pack_) {
+    for (size_t i = 0; i < pack_->size(); ++i) names.emplace_back(pack_->name(i));
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+  }
   return names;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/art_pack.h"
 #include "platform/bitmap_data.h"
 #include "platform/clip_symbol.h"
 #include "platform/display_object.h"
@@ -46,6 +47,10 @@ class Library {
   void loadFolder(const std::string& folder);
   // Loads one manifest text; sourceName names it in errors.
   void loadText(const std::string& json, const std::string& sourceName);
+  // Takes the symbols of the compact manifest made from artFolder at build time; each is
+  // decoded when first asked for. Throws ManifestError naming the pack when it is
+  // missing, damaged, or made from other JSON than artFolder holds now.
+  void loadPack(const std::string& packPath, const std::string& artFolder);
   // Forgets every symbol (code classes stay registered).
   void clearSymbols();
 
@@ -73,7 +78,11 @@ class Library {
  private:
   void parse(const std::string& json, const std::string& sourceName, std::vector<ClipSymbol*>& added);
   void resolve(const std::vector<ClipSymbol*>& added);
-  std::map<std::string, std::unique_ptr<ClipSymbol>> symbols_;
+  const ClipSymbol* unpack(size_t index) const;
+  // Symbols decoded from the pack join the map on first use, hence mutable.
+  mutable std::map<std::string, std::unique_ptr<ClipSymbol>, std::less<>> symbols_;
+  std::shared_ptr<const ArtPack> pack_;
+  std::string packFolder_;
   std::map<std::string, Factory> factories_;
 };
 

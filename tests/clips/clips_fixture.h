@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "art_pack_path.h"
 #include "asset_dir.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class ClipsTest : public ::testing::Test {
     platform::setTraceEcho(false);
     platform::Library::global().clearSymbols();
     runtime = std::make_unique<platform::Runtime>();
-    platform::Library::global().loadFolder(std::string(PIPO_ASSET_DIR) + "/art");
+    platform::Library::global().loadPack(PIPO_ART_PACK, std::string(PIPO_ASSET_DIR) + "/art");
   }
   void TearDown() override {
     runtime.reset();

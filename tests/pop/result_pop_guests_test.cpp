@@ -2,6 +2,7 @@
 // and the whole art: both are made by class name, open over the result and bring
 // the rectangle ad back when they close.
 #include "pop/LineAtPop.h"
+#include "art_pack_path.h"
 #include "asset_dir.h"
 #include "pop/StickerPop.h"
 #include "result_test_support.h"
@@ -16,7 +17,7 @@ class ResultGuestsTest : public ResultTest {
     ResultTest::SetUp();
     auto& library = platform::Library::global();
     library.clearSymbols();
-    library.loadFolder(std::string(PIPO_ASSET_DIR) + "/art");
+    library.loadPack(PIPO_ART_PACK, std::string(PIPO_ASSET_DIR) + "/art");
     library.registerClass<StickerPop>(StickerPop::CLASS_NAME);
     library.registerClass<LineAtPop>(LineAtPop::CLASS_NAME);
   }

@@ -15,6 +15,7 @@
 
 #include "GameScene.h"
 #include "Main.h"
+#include "art_pack_path.h"
 #include "asset_dir.h"
 #include "lib/Pro.h"
 #include "platform/library.h"
@@ -74,7 +75,7 @@ class WholeGameTest : public ::testing::Test {
   }
 
   // Every art file, unless the fixture needs less.
-  virtual void loadArt() { platform::Library::global().loadFolder(std::string(PIPO_ASSET_DIR) + "/art"); }
+  virtual void loadArt() { platform::Library::global().loadPack(PIPO_ART_PACK, std::string(PIPO_ASSET_DIR) + "/art"); }
 
   void startGame() {
     runtime = std::make_unique<platform::Runtime>();

@@ -1,4 +1,5 @@
 #include "platform/backend/app_host.h"
+#include "art_pack_path.h"
 #include "asset_dir.h"
 
 #include <algorithm>
@@ -86,7 +87,8 @@ Surface renderStage(Runtime& runtime, bool debugFrames) {
 int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks* hooks) {
   if (!options.os.empty()) DeviceFacts::forName(options.os, deviceFacts());
   try {
-    Library::global().loadFolder(assetsFolder(options) + "/art");
+    std::string pack = options.artPackPath.empty() ? std::string(PIPO_ART_PACK) : options.artPackPath;
+    Library::global().loadPack(pack, assetsFolder(options) + "/art");
   } catch (const ManifestError& e) {
     tellStartupProblem(options, std::string("the art manifest does not load: ") + e.what());
     return 3;

@@ -6,7 +6,8 @@ namespace platform {
 
 const char* appUsage() {
   return "usage: pipo [--headless] [--data-dir DIR] [--server URL] [--os ios|android|windows]\n"
-         "            [--frames N] [--shot FILE.png] [--script FILE] [--font FILE] [--assets DIR] [--debug]\n";
+         "            [--frames N] [--shot FILE.png] [--script FILE] [--font FILE] [--assets DIR] [--debug]\n"
+         "            [--art-pack FILE]\n";
 }
 
 bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -36,6 +37,7 @@ bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
     else if (a == "--shot") { if (!value(out.shotPath)) return false; }
     else if (a == "--font") { if (!value(out.fontPath)) return false; }
     else if (a == "--assets") { if (!value(out.assetsDir)) return false; }
+    else if (a == "--art-pack") { if (!value(out.artPackPath)) return false; }
     else if (a == "--frames") {
       std::string n;
       if (!value(n)) return false;

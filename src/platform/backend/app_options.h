@@ -14,6 +14,7 @@ struct AppOptions {
   std::string shotPath;
   std::string fontPath;    // "" finds a Japanese font
   std::string assetsDir;   // "" for the built-in assets folder
+  std::string artPackPath; // "" for the compact art manifest this build made
   long frames = -1;        // stop after this many frames; -1 none
   bool debug = false;      // show clip frames on the placeholders
   bool help = false;

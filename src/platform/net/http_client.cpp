@@ -1,14 +1,21 @@
 #include "platform/net/http_client.h"
 
-#include <curl/curl.h>
 
 #include <utility>
 #include <vector>
 
+#include "platform/net/curl_library.h"
 #include "platform/net/url_policy.h"
 #include "platform/runtime.h"
 
 namespace platform::net {
+
+namespace {
+
+// Only reached once the stack has started, so the library is loaded.
+const CurlApi& api() { return *curlApi(); }
+
+}  // namespace
 
 struct HttpClient::Transfer {
   RequestId id = 0;
@@ -27,8 +34,8 @@ struct HttpClient::Transfer {
   char errorText[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) api().easy_cleanup(easy);
+    if (headers) api().slist_free_all(headers);
   }
 };
 
@@ -74,7 +81,7 @@ bool isSecurityFailure(CURLcode code) {
 
 int statusOf(CURL* easy) {
   long code = 0;
-  if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+  if (easy) api().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
   return code > 0 ? static_cast<int>(code) : -1;
 }
 
@@ -85,15 +92,20 @@ HttpClient& HttpClient::shared() {
   return client;
 }
 
-HttpClient::HttpClient() {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialised;
-  multi_ = curl_multi_init();
+// The HTTP stack starts with the first request: a run without a server never needs it.
+HttpClient::HttpClient() = default;
+
+bool HttpClient::startStack() {
+  if (!multi_ && curlApi()) {
+    static const bool initialised = api().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (initialised) multi_ = api().multi_init();
+  }
+  return multi_ != nullptr;
 }
 
 HttpClient::~HttpClient() {
   abortAll();
-  if (multi_) curl_multi_cleanup(asMulti(multi_));
+  if (multi_) api().multi_cleanup(asMulti(multi_));
 }
 
 RequestId HttpClient::send(HttpRequest request, HttpHandlers handlers) {
@@ -108,37 +120,37 @@ RequestId HttpClient::send(HttpRequest request, HttpHandlers handlers) {
   if (!isAllowedUrl(request.url, &reason)) {
     t->refused = true;
     t->refusal = reason;
-  } else if (!multi_ || !(t->easy = curl_easy_init())) {
+  } else if (!startStack() || !(t->easy = api().easy_init())) {
     t->refused = true;
     t->refusal = "the HTTP layer could not start";
   } else {
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    api().easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    api().easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    api().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    api().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // A redirect could lead off HTTPS; the game's servers never send one.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "pipo");
+    api().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    api().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    api().easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
+    api().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    api().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
+    api().easy_setopt(e, CURLOPT_USERAGENT, "pipo");
     if (request.timeoutMs > 0) {
       // A wall-time backstop for when the runtime's clock stands still.
-      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs) * 2 + 1000);
+      api().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs) * 2 + 1000);
     }
     if (request.method == "POST") {
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-      curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
-      t->headers = curl_slist_append(t->headers, ("Content-Type: " + request.contentType).c_str());
-      t->headers = curl_slist_append(t->headers, "Expect:");
-      curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+      api().easy_setopt(e, CURLOPT_POST, 1L);
+      api().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      api().easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+      t->headers = api().slist_append(t->headers, ("Content-Type: " + request.contentType).c_str());
+      t->headers = api().slist_append(t->headers, "Expect:");
+      api().easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     } else {
-      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+      api().easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
-    if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
+    if (api().multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
       t->refused = true;
       t->refusal = "the HTTP layer refused the request";
     }
@@ -152,7 +164,7 @@ void HttpClient::abort(RequestId id) {
   if (id == delivering_ && id != 0) deliveringAborted_ = true;
   auto it = transfers_.find(id);
   if (it == transfers_.end()) return;
-  if (it->second->easy && multi_) curl_multi_remove_handle(asMulti(multi_), it->second->easy);
+  if (it->second->easy && multi_) api().multi_remove_handle(asMulti(multi_), it->second->easy);
   transfers_.erase(it);
 }
 
@@ -167,14 +179,14 @@ void HttpClient::pump() {
   pumping_ = true;
   CURLM* m = asMulti(multi_);
   if (m) {
-    curl_multi_poll(m, nullptr, 0, 0, nullptr);
+    api().multi_poll(m, nullptr, 0, 0, nullptr);
     int running = 0;
-    curl_multi_perform(m, &running);
+    api().multi_perform(m, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+    while (CURLMsg* msg = api().multi_info_read(m, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* t = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      api().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
       if (t) {
         t->done = true;
         t->result = msg->data.result;
@@ -192,7 +204,7 @@ void HttpClient::pump() {
     if (it == transfers_.end()) continue;
     std::unique_ptr<Transfer> t = std::move(it->second);
     transfers_.erase(it);
-    if (t->easy && m) curl_multi_remove_handle(m, t->easy);
+    if (t->easy && m) api().multi_remove_handle(m, t->easy);
     deliver(std::move(t), now);
   }
   pumping_ = false;
@@ -220,10 +232,10 @@ void HttpClient::deliver(std::unique_ptr<Transfer> t, double now) {
     error.message = "reply larger than " + std::to_string(t->maxBytes) + " bytes";
   } else if (t->result == CURLE_OPERATION_TIMEDOUT) {
     error.kind = HttpFailure::Timeout;
-    error.message = t->errorText[0] ? t->errorText : curl_easy_strerror(t->result);
+    error.message = t->errorText[0] ? t->errorText : api().easy_strerror(t->result);
   } else {
     error.kind = isSecurityFailure(t->result) ? HttpFailure::Security : HttpFailure::Transport;
-    error.message = t->errorText[0] ? t->errorText : curl_easy_strerror(t->result);
+    error.message = t->errorText[0] ? t->errorText : api().easy_strerror(t->result);
   }
   std::string body = std::move(t->body);
   const RequestId id = t->id;
@@ -249,7 +261,7 @@ void HttpClient::waitForActivity(int maxMs) {
     if (!t->refused && !t->done) onWire = true;
   }
   if (!onWire) return;
-  curl_multi_poll(asMulti(multi_), nullptr, 0, maxMs, nullptr);
+  api().multi_poll(asMulti(multi_), nullptr, 0, maxMs, nullptr);
 }
 
 void pumpHttp() { HttpClient::shared().pump(); }

@@ -76,6 +76,8 @@ class HttpClient {
 
  private:
   void deliver(std::unique_ptr<Transfer> transfer, double now);
+  // Starts the HTTP stack if it has not started; false when it cannot.
+  bool startStack();
 
   void* multi_ = nullptr;
   RequestId nextId_ = 1;

@@ -1,6 +1,7 @@
 #include "platform/net/url_policy.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_library.h"
+
 
 #include <algorithm>
 #include <cctype>
@@ -14,11 +15,11 @@ std::string lower(std::string text) {
   return text;
 }
 
-std::string part(CURLU* u, CURLUPart which) {
+std::string part(const CurlApi& curl, CURLU* u, CURLUPart which) {
   char* text = nullptr;
-  if (curl_url_get(u, which, &text, 0) != CURLUE_OK || !text) return "";
+  if (curl.url_get(u, which, &text, 0) != CURLUE_OK || !text) return "";
   std::string out(text);
-  curl_free(text);
+  curl.free(text);
   return out;
 }
 
@@ -28,21 +29,22 @@ bool parseUrl(const std::string& url, UrlParts& out) {
   // "https:///path" has no host; the parser below would take the path for one.
   auto authority = url.find("://");
   if (authority == std::string::npos || authority + 3 >= url.size() || url[authority + 3] == '/') return false;
-  CURLU* u = curl_url();
+  const CurlApi* curl = curlApi();
+  CURLU* u = curl ? curl->url() : nullptr;
   if (!u) return false;
-  bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+  bool ok = curl->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
   if (ok) {
-    out.scheme = lower(part(u, CURLUPART_SCHEME));
-    out.host = lower(part(u, CURLUPART_HOST));
+    out.scheme = lower(part(*curl, u, CURLUPART_SCHEME));
+    out.host = lower(part(*curl, u, CURLUPART_HOST));
     if (out.host.size() > 2 && out.host.front() == '[' && out.host.back() == ']') {
       out.host = out.host.substr(1, out.host.size() - 2);
     }
-    std::string port = part(u, CURLUPART_PORT);
+    std::string port = part(*curl, u, CURLUPART_PORT);
     out.port = port.empty() ? -1 : std::atoi(port.c_str());
-    out.path = part(u, CURLUPART_PATH);
+    out.path = part(*curl, u, CURLUPART_PATH);
     ok = (out.scheme == "http" || out.scheme == "https") && !out.host.empty();
   }
-  curl_url_cleanup(u);
+  curl->url_cleanup(u);
   return ok;
 }
 
