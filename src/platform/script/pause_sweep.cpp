@@ -147,7 +147,7 @@ bool PauseSweep::pause(const std::string& kind, const std::string& why, bool inG
   }
   made = true;
   ++made_;
-  open_.emplace();
+  open_ = Open{};
   open_->kind = kind;
   open_->where = kind + " " + why;
   out_ << "sweep: " << open_->where << "\n";
