@@ -233,7 +233,7 @@ TEST_F(SaveDamage, AnUnwritableSaveIsToldAsSuchAndLeftAsItIs) {
       MySqlLite* so = open();
       const std::string where = locked + ": " + std::strerror(EACCES);
       r.expect(so->layer().isHalted(), "the store goes on as if it could write");
-      r.expect(view->shown.size() == 1 && view->shown[0].first == saveerror::saveUnwritable(where),
+      r.expect(view->shown.size() == 1 && view->shown[0].first == saveerror::saveUnwritable(where, false),
                "panel: " + (view->shown.empty() ? std::string("none") : view->shown[0].first));
       r.expect(!so->layer().panel().hasButton(), "the panel offers a button");
       r.expect(logLinesWith("The save cannot be written: " + where) == 1, "the log does not name the path and reason");
