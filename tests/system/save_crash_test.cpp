@@ -175,19 +175,23 @@ TEST_F(SaveCrash, KilledBackupCopyLeavesAWholeBackup) {
     ASSERT_TRUE(readReport(fds[0], report) && report == kOpened) << "the store opens after kill " << kill;
     // A few copies go through first, then the kill falls at a seeded point of the next.
     const int copiesFirst = static_cast<int>(random() % 3);
+    int status = 0;
     for (int seen = 0; seen <= copiesFirst;) {
-      auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-      while (!std::filesystem::exists(part) && std::chrono::steady_clock::now() < give_up) {
+      // A busy machine may hold a flush's sync for long: only a child that stopped fails here.
+      auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      bool stopped = false;
+      while (!std::filesystem::exists(part) && std::chrono::steady_clock::now() < give_up &&
+             !(stopped = waitpid(child, &status, WNOHANG) == child)) {
+        std::this_thread::yield();
       }
+      ASSERT_FALSE(stopped) << "the child stopped before kill " << kill << " with " << WEXITSTATUS(status);
       ASSERT_TRUE(std::filesystem::exists(part)) << "no copy under way before kill " << kill;
       if (++seen <= copiesFirst) {
-        while (std::filesystem::exists(part) && std::chrono::steady_clock::now() < give_up) {
-        }
+        while (std::filesystem::exists(part) && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
       }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
     ::kill(child, SIGKILL);
-    int status = 0;
     waitpid(child, &status, 0);
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
