@@ -73,9 +73,10 @@ int main(int argc, char** argv) {
                                                 " is in use by another copy of the game; this copy does not start");
       return 4;
     case DataFolderLock::Result::Failed:
-      // Not a second copy: the save store reports what is wrong with the folder.
-      std::cerr << "pipo: the data folder cannot be locked (" << lockError << "); starting without the lock\n";
-      break;
+      // Unlocked, a second copy could start on the folder as well: none runs on it.
+      std::cerr << "pipo: the data folder " << AppStorage::folder() << " cannot be locked (" << lockError
+                << "); the game does not start on it\n";
+      return 5;
   }
   platform::net::setServerSetting(options.server);
   // Headless runs repeat exactly: the same random picks every time.

@@ -12,6 +12,15 @@ using platform::Value;
 
 namespace {
 const char* kProgressLists[] = {"stageStatArr", "hintKaihoArr", "stickerKaihoArr", "initDataFlgArr"};
+
+// A stage's hint or sticker record that holds anything above its first value of 0.
+bool holdsProgress(const Value& record) {
+  if (!record.isArrayKind()) return false;
+  for (const Value& element : record.elements()) {
+    if (element.toInt() > 0) return true;
+  }
+  return false;
+}
 }
 
 void Pro::createPlayData() {
@@ -118,23 +127,31 @@ void Pro::addToPlayData() {
       waiting.erase(it);
       state = Tables::STEP_KAIHO_TAIKI;
     }
-    writeList("stageStatArr", slot, state);
-    list("hintKaihoArr")[static_cast<size_t>(slot)] = Value::array({Value(), 0, 0, 0});
+    // A mark lost to a damaged save must not take back what the stage's records hold:
+    // only records that hold nothing get their first values.
+    writeList("stageStatArr", slot, std::max(state, readListInt("stageStatArr", slot)));
+    Value& hints = list("hintKaihoArr")[static_cast<size_t>(slot)];
+    if (!holdsProgress(hints)) hints = Value::array({Value(), 0, 0, 0});
     int stickerStart = Tables::STICKER_STEP_HINT_KAIHO;
     if (TEST_MODE == 4 || TEST_MODE == 5) stickerStart = Tables::STICKER_STEP_KAIHO;
     Value stickers = Value::array({Value()});
     for (int local = 1; local <= STICKER_STAGE_MAX; ++local) stickers.push(stickerStart);
     if (TEST_MODE == 5 && n == 43) stickers[1] = Tables::STICKER_STEP_HINT_KAIHO;
-    list("stickerKaihoArr")[static_cast<size_t>(slot)] = stickers;
+    Value& held = list("stickerKaihoArr")[static_cast<size_t>(slot)];
+    if (!holdsProgress(held)) held = stickers;
   }
 
   if (readInt("iniStage") == 0) {
     value("iniStage") = 1;
+    // The opening states only ever raise a stage: a save that lost this mark keeps its clears.
+    const auto open = [this](int n, int state) {
+      writeList("stageStatArr", slotOf(n), std::max(state, readListInt("stageStatArr", slotOf(n))));
+    };
     if (TEST_MODE > 0) {
-      for (int n = 1; n <= std::min(25, STAGE_MAX); ++n) writeList("stageStatArr", slotOf(n), Tables::STEP_CLEAR);
-      for (int n = 26; n <= std::min(30, STAGE_MAX); ++n) writeList("stageStatArr", slotOf(n), Tables::STEP_TAIKI);
+      for (int n = 1; n <= std::min(25, STAGE_MAX); ++n) open(n, Tables::STEP_CLEAR);
+      for (int n = 26; n <= std::min(30, STAGE_MAX); ++n) open(n, Tables::STEP_TAIKI);
     } else {
-      for (int n = 1; n <= std::min(5, STAGE_MAX); ++n) writeList("stageStatArr", slotOf(n), Tables::STEP_TAIKI);
+      for (int n = 1; n <= std::min(5, STAGE_MAX); ++n) open(n, Tables::STEP_TAIKI);
     }
     writeNested("stickerKaihoArr", slotOf(1), 1, Tables::STICKER_STEP_KAIHO);
   }

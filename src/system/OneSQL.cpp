@@ -162,36 +162,82 @@ void OneSQL::copyTablesFromMaster() {
 
 // Connections ---------------------------------------------------------------------
 
+OneSQL::SaveFault OneSQL::faultOf(const SaveCheck& check) {
+  switch (check.fault) {
+    case SaveCheck::Fault::None: return SaveFault::None;
+    case SaveCheck::Fault::Unreadable: return SaveFault::Unreadable;
+    case SaveCheck::Fault::WrongColumns: return SaveFault::WrongColumns;
+    case SaveCheck::Fault::RefusesWrites: return SaveFault::RefusesWrites;
+    case SaveCheck::Fault::Damaged: break;
+  }
+  return SaveFault::Broken;
+}
+
+bool OneSQL::refuseUser(SaveFault kind, const std::string& detail) {
+  userFault_ = {kind, detail};
+  write_.noteError(kind == SaveFault::Unreadable || kind == SaveFault::Unwritable ? SQLITE_READONLY : SQLITE_CORRUPT,
+                   detail);
+  finalizeKeptStatements();
+  write_.close();
+  return false;
+}
+
+// The save is trusted only once it has been checked, before anything is read from it.
 bool OneSQL::openUserForWriting() {
-  unwritable_ = savefiles::whyNotWritable(userPath_);
-  if (!unwritable_.empty()) {
-    tessel::Log::logError(kClass, "_open() @ The save cannot be written: " + unwritable_);
-    write_.noteError(SQLITE_READONLY, unwritable_);
-    return false;
+  userFault_ = {};
+  // An intact save that the game may not read or write stays as it is, and so does the
+  // backup: the player is told what and why.
+  std::string where = savefiles::whyNotReadable(userPath_);
+  if (!where.empty()) {
+    tessel::Log::logError(kClass, "_open() @ The save cannot be read: " + where);
+    return refuseUser(SaveFault::Unreadable, where);
   }
-  if (saveLostBesideBackup()) {
-    tessel::Log::logWarning(kClass, "_open() @ The user database is missing or empty while the backup holds a save.");
-    write_.noteError(SQLITE_NOTADB, "the user database is missing or empty");
-    return false;
+  where = savefiles::whyNotWritable(userPath_);
+  if (!where.empty()) {
+    tessel::Log::logError(kClass, "_open() @ The save cannot be written: " + where);
+    return refuseUser(SaveFault::Unwritable, where);
   }
-  bool ok = write_.open(userPath_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) &&
-            sqlite3_db_readonly(write_.handle(), "main") == 0;
+  // Made afresh, a missing save would be copied over the backup at the next scene change.
+  const SaveCheck backup = SaveCheck::ofFile(backupPath_, table());
+  if (savefiles::size(userPath_) == 0) {
+    if (backup.holdsSave()) {
+      tessel::Log::logWarning(kClass, "_open() @ The user database is missing or empty while the backup holds a save.");
+      return refuseUser(SaveFault::Emptied, "the user database is missing or empty");
+    }
+    if (savefiles::size(backupPath_) > 0 && !backup.passes()) {
+      tessel::Log::logWarning(kClass, "_open() @ The user database is missing and the backup is broken: " + backup.detail);
+      return refuseUser(SaveFault::Missing, "the user database is missing and the backup is broken: " + backup.detail);
+    }
+  }
+  bool ok = write_.open(userPath_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (ok) {
     sqlite3_busy_timeout(write_.handle(), kBusyTimeoutMs);
     // A rollback journal keeps the file whole on its own (it is copied and sent as one
     // file); FULL syncs each commit so a crash leaves the last commit or the one before.
     // The first read also plays back a journal a crash left behind.
-    ok = write_.exec("PRAGMA journal_mode=DELETE") && write_.exec("PRAGMA synchronous=FULL") && write_.quickCheck();
+    ok = write_.exec("PRAGMA journal_mode=DELETE") && write_.exec("PRAGMA synchronous=FULL");
   }
   if (!ok) {
     tessel::Log::logWarning(kClass, "_open() @ User database does not open for writing: " + write_.lastError());
-    write_.close();
-    return false;
+    return refuseUser(SaveFault::Broken, write_.lastError());
+  }
+  const SaveCheck found = SaveCheck::of(write_, table(), true);
+  if (!found.passes()) {
+    tessel::Log::logWarning(kClass, "_open() @ The user database does not pass the check: " + found.detail);
+    return refuseUser(faultOf(found), found.detail);
+  }
+  const std::string loss = found.lossAgainst(backup);
+  if (!loss.empty()) {
+    tessel::Log::logWarning(kClass, "_open() @ The user database cannot be trusted: " + loss);
+    // Emptied, its table dropped, its progress deleted, another database in its place:
+    // nothing in it is newer than the backup.
+    const bool holdsNothing = found.rows == 0 || found.progress.empty();
+    return refuseUser(holdsNothing ? SaveFault::Emptied : SaveFault::LessThanBackup, loss);
   }
   if (firstFLg_ && !firstBackupMade_) {
     firstBackupMade_ = true;
     std::string error;
-    if (!savefiles::copyDatabaseOver(write_, backupPath_, error)) {
+    if (!savefiles::copyDatabaseOver(write_, backupPath_, error, SaveCheck::copyHolding(found, table()))) {
       tessel::Log::logWarning(kClass, "onDatabaseOpen() @ First backup failed: " + error);
       backUpupdFlg_ = 1;
     }
@@ -225,63 +271,102 @@ bool OneSQL::openMaster() {
 
 void OneSQL::_open() {
   if (isHalted()) return;
-  unwritable_.clear();
   if (!write_.isOpen() && !openUserForWriting()) openErrFlg_ = ERR_WRITE;
   if (!read_.isOpen() && !openUserForReading()) openErrFlg_ = ERR_READ;
   if (!master_.isOpen() && !openMaster()) openErrFlg_ = ERR_MASTER;
   if (openErrFlg_ == ERR_NONE) return;
 
   const int code = openErrFlg_;
-  // An intact save that only cannot be written stays as it is, and so does the backup:
-  // the player is told what cannot be written and why.
-  if (!unwritable_.empty() && code != ERR_MASTER) {
-    disp_err_pop(saveerror::saveUnwritable(unwritable_));
+  if (code == ERR_MASTER) {
+    disp_err_pop(saveerror::masterUnreadable(code));
     return;
   }
-  if ((code == ERR_READ || code == ERR_WRITE) && !autoRekabari_) {
+  if (userFault_.kind == SaveFault::Unreadable) {
+    disp_err_pop(saveerror::saveNotReadable(userFault_.detail));
+    return;
+  }
+  if (userFault_.kind == SaveFault::Unwritable) {
+    disp_err_pop(saveerror::saveUnwritable(userFault_.detail, false));
+    return;
+  }
+  recoverFromBackup(code, true);
+}
+
+void OneSQL::recoverFromBackup(int code, bool atStart) {
+  const SaveCheck backup = SaveCheck::ofFile(backupPath_, table());
+  if (!backup.holdsSave()) {
+    tellNothingToRecover(code, backup);
+    return;
+  }
+  // Once a run: a save that holds nothing newer than the backup is replaced without a
+  // word. While the game runs the map holds what the file lacks, so the player chooses.
+  if (atStart && !autoRekabari_) {
     autoRekabari_ = 1;
     auto userTime = savefiles::modifiedAt(userPath_);
     auto backupTime = savefiles::modifiedAt(backupPath_);
-    // A missing or empty save holds nothing newer than the backup.
-    const bool holdsNothing = savefiles::size(userPath_) == 0;
-    if (backupTime && (holdsNothing || (userTime && *userTime <= *backupTime))) {
+    const bool holdsNothing = savefiles::size(userPath_) == 0 || userFault_.kind == SaveFault::Emptied;
+    if (holdsNothing || (userTime && backupTime && *userTime <= *backupTime)) {
       openErrFlg_ = ERR_NONE;
       closeUserConnections();
       std::string error;
-      if (!savefiles::copyDatabaseFileOver(backupPath_, userPath_, error)) {
+      if (!restoreBackup(error)) {
         tessel::Log::logError(kClass, "_open() @ Restoring the backup failed: " + error);
         showSavePanel(code);
         return;
       }
-      tessel::Log::logWarning(kClass, "_open() @ The user database was replaced by its backup.");
+      tessel::Log::logWarning(kClass, "_open() @ The user database was replaced by its backup: " + userFault_.detail);
       _open();
       return;
     }
   }
-  if (code == ERR_MASTER) {
-    disp_err_pop(saveerror::masterUnreadable(code));
-  } else {
-    showSavePanel(code);
-  }
+  showSavePanel(code);
 }
-
-long long OneSQL::saveRowCount(SqlConnection& conn) const {
-  std::string count;
-  if (!conn.queryText("SELECT count(*) FROM etc_data_" + prefix_, count)) return -1;
-  return std::atoll(count.c_str());
-}
-
-bool OneSQL::backupHoldsSave() const {
-  if (savefiles::size(backupPath_) == 0) return false;
-  SqlConnection backup;
-  return backup.open(backupPath_, SQLITE_OPEN_READONLY) && backup.quickCheck() && saveRowCount(backup) > 0;
-}
-
-bool OneSQL::saveLostBesideBackup() const { return savefiles::size(userPath_) == 0 && backupHoldsSave(); }
 
 void OneSQL::showSavePanel(int code) {
-  disp_err_pop(saveerror::saveUnreadable(code, fileDateToString(backupPath_)), saveerror::saveUnreadableButton(),
-               [this] { _backup(); });
+  disp_err_pop(saveerror::saveUnreadable(code, fileDateToString(backupPath_), userFaultCause()),
+               saveerror::saveUnreadableButton(), [this] { _backup(); });
+}
+
+void OneSQL::tellNothingToRecover(int code, const SaveCheck& backup) {
+  if (backup.fault == SaveCheck::Fault::Unreadable) {
+    // An intact backup may be there: nothing is set aside.
+    disp_err_pop(saveerror::saveNotReadable(backup.detail));
+    return;
+  }
+  if (userFault_.kind == SaveFault::None) {
+    // Not known to be broken (it only did not open): the steps of the save panel may mend it.
+    showSavePanel(code);
+    return;
+  }
+  tessel::Log::logError(kClass, "_open() @ Neither the save nor its backup can be used: " + userFault_.detail +
+                                    (backup.detail.empty() ? "" : "; backup: " + backup.detail));
+  const std::string backupState =
+      savefiles::size(backupPath_) == 0 || backup.passes() ? saveerror::backupMissing() : saveerror::backupBroken(backupPath_);
+  disp_err_pop(saveerror::nothingToRecover(userFaultCause(), backupState), saveerror::nothingToRecoverButton(),
+               [this] { _startAnew(); });
+}
+
+std::string OneSQL::userFaultCause() const {
+  switch (userFault_.kind) {
+    case SaveFault::Broken: return saveerror::causeBroken(userPath_);
+    case SaveFault::WrongColumns: return saveerror::causeWrongColumns(userPath_);
+    case SaveFault::RefusesWrites: return saveerror::causeRefusesWrites(userPath_);
+    case SaveFault::Emptied:
+    case SaveFault::Missing: return saveerror::causeEmptied(userPath_);
+    case SaveFault::LessThanBackup: return saveerror::causeLessThanBackup(userPath_);
+    default: break;
+  }
+  const std::string why = !read_.lastError().empty() ? read_.lastError() : write_.lastError();
+  return saveerror::causeDoesNotOpen(userPath_, why);
+}
+
+bool OneSQL::restoreBackup(std::string& error) {
+  const SaveCheck backup = SaveCheck::ofFile(backupPath_, table());
+  if (!backup.holdsSave()) {
+    error = "the backup holds no save that passes the check" + (backup.detail.empty() ? "" : ": " + backup.detail);
+    return false;
+  }
+  return savefiles::copyDatabaseFileOver(backupPath_, userPath_, error, SaveCheck::copyHolding(backup, table()));
 }
 
 void OneSQL::finalizeKeptStatements() {
@@ -324,11 +409,15 @@ void OneSQL::backupEXE() {
   }
   std::string error;
   bool ok = false;
-  if (saveRowCount(write_) <= 0 && backupHoldsSave()) {
-    // An emptied save never replaces the backup that still holds the player's progress.
-    error = "the user database holds no save while the backup does";
+  // The backup is what a damaged save is recovered from: it never takes in damage or a loss.
+  const SaveCheck source = SaveCheck::of(write_, table(), false);
+  if (!source.passes()) {
+    error = "the user database does not pass the check: " + source.detail;
   } else {
-    ok = savefiles::copyDatabaseOver(write_, backupPath_, error);
+    error = source.lossAgainst(SaveCheck::ofFile(backupPath_, table()));
+    if (error.empty()) {
+      ok = savefiles::copyDatabaseOver(write_, backupPath_, error, SaveCheck::copyHolding(source, table()));
+    }
   }
   if (!wasOpen) {
     finalizeKeptStatements();
@@ -337,27 +426,43 @@ void OneSQL::backupEXE() {
   if (ok) {
     backUpupdFlg_ = 0;
   } else {
-    tessel::Log::logWarning(kClass, "backupEXE() @ Copy failed, tried again next time: " + error);
+    tessel::Log::logWarning(kClass, "backupEXE() @ The backup keeps what it holds, tried again next time: " + error);
   }
 }
 
 void OneSQL::_backup() {
   if (backFlg_) return;
   backFlg_ = 1;
-  SqlConnection probe;
-  bool ok = probe.open(backupPath_, SQLITE_OPEN_READONLY) && probe.quickCheck();
-  std::string error = probe.lastError();
-  probe.close();
-  if (ok) {
-    closeUserConnections();
-    ok = savefiles::copyDatabaseFileOver(backupPath_, userPath_, error);
-  }
-  if (ok) {
+  closeUserConnections();
+  std::string error;
+  if (restoreBackup(error)) {
     backUpupdFlg_ = 0;
     disp_err_pop(saveerror::recoverySucceeded());
   } else {
     tessel::Log::logError(kClass, "_backup() @ " + error);
     disp_err_pop(saveerror::recoveryFailed());
+  }
+}
+
+void OneSQL::_startAnew() {
+  if (backFlg_) return;
+  backFlg_ = 1;
+  closeUserConnections();
+  std::string error;
+  bool ok = true;
+  for (const std::string& path : {userPath_, backupPath_}) {
+    if (ok && savefiles::exists(path)) {
+      ok = savefiles::renameOver(path, path + ".damaged", error);
+      // A journal left behind would be played into the new save.
+      if (ok) savefiles::removeJournals(path);
+    }
+  }
+  if (ok) {
+    tessel::Log::logWarning(kClass, "_startAnew() @ The save and its backup were set aside; the next start makes a new save.");
+    disp_err_pop(saveerror::startedAnew());
+  } else {
+    tessel::Log::logError(kClass, "_startAnew() @ " + error);
+    disp_err_pop(saveerror::startAnewFailed(error));
   }
 }
 
@@ -372,16 +477,30 @@ void OneSQL::disp_err_pop(const std::string& message, const std::string& buttonL
 // The panel of a failed flush does not halt the layer: the flush is tried again, and
 // the first one that goes through takes the panel away (OneSQLFlush.cpp).
 void OneSQL::showFlushFailure(int code, const std::string& message) {
+  // A save that refuses writes of itself never saves again: the player is offered the backup.
+  if (saveRefusesWrites(code)) {
+    recoverFromBackup(ERR_WRITE, false);
+    return;
+  }
   if (flushPanelUp_ || panel_.isShown()) return;
   flushPanelUp_ = true;
-  panel_.show(failureText(code, message, std::string(sqlite3_errstr(code)) + " [flush]"));
+  panel_.show(failureText(code, message, std::string(sqlite3_errstr(code)) + " [flush]", true));
+}
+
+bool OneSQL::saveRefusesWrites(int code) {
+  if (!write_.isOpen() || isDiskWriteFailure(code) || !savefiles::whyNotWritable(userPath_).empty()) return false;
+  const SaveCheck now = SaveCheck::of(write_, table(), true);
+  if (now.passes()) return false;
+  tessel::Log::logError(kClass, "execute_in() @ The user database refuses the write and fails the check: " + now.detail);
+  userFault_ = {faultOf(now), now.detail};
+  return true;
 }
 
 // What the player is told of a failed write: a folder or file that cannot be written,
 // a full disk, or else the SQL error itself.
-std::string OneSQL::failureText(int code, const std::string& message, const std::string& detail) {
+std::string OneSQL::failureText(int code, const std::string& message, const std::string& detail, bool goesOnByItself) {
   const std::string unwritable = savefiles::whyNotWritable(userPath_);
-  if (!unwritable.empty()) return saveerror::saveUnwritable(unwritable);
+  if (!unwritable.empty()) return saveerror::saveUnwritable(unwritable, goesOnByItself);
   if (isDiskWriteFailure(code)) return saveerror::writeFailed(getSpaceSIze());
   return saveerror::sqlError(code, message, detail);
 }
@@ -422,7 +541,11 @@ bool OneSQL::execute_in(SqlConnection& conn, const std::string& sql, const Param
 void OneSQL::showStatementFailure(SqlConnection& conn, const std::string& sql) {
   const int code = conn.lastCode();
   tessel::Log::logError(kClass, "execute_in() @ " + std::to_string(code) + " " + conn.lastError() + " [" + sql + "]");
-  disp_err_pop(failureText(code, conn.lastError(), std::string(sqlite3_errstr(code)) + " [" + sql + "]"));
+  if (&conn == &write_ && saveRefusesWrites(code)) {
+    recoverFromBackup(ERR_WRITE, false);
+    return;
+  }
+  disp_err_pop(failureText(code, conn.lastError(), std::string(sqlite3_errstr(code)) + " [" + sql + "]", false));
 }
 
 void OneSQL::rollback() {

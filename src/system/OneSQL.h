@@ -14,6 +14,8 @@
 
 #include "system/BaseSharedObject.h"
 #include "system/OneSQLConnection.h"
+#include "system/OneSQLFiles.h"
+#include "system/SaveCheck.h"
 #include "system/SaveErrorPanel.h"
 
 class OneSQL {
@@ -40,7 +42,8 @@ class OneSQL {
 
   void _open();
   void _close();
-  // Brings the backup up to date when anything was written since the last copy.
+  // Brings the backup up to date when anything was written since the last copy, and
+  // only with a save that passes the check and holds no less progress than the backup.
   void backupEXE();
 
   void selectActionMaster(const std::string& sql, const Params& params = {});
@@ -72,6 +75,9 @@ class OneSQL {
   SaveErrorPanel& panel() { return panel_; }
   // The panel's recovery button: puts the backup in place of the user database.
   void _backup();
+  // The button offered when neither file holds a save to go on with: both are set aside
+  // (renamed with ".damaged" at the end) so that the next start begins a new save.
+  void _startAnew();
 
   long long getDBSize() const;
   long long getSpaceSIze() const;
@@ -95,6 +101,23 @@ class OneSQL {
   const std::string& prefix() const { return prefix_; }
 
  private:
+  // What was found wrong with the user database when it was last opened.
+  enum class SaveFault {
+    None,            // nothing known: it did not open
+    Unreadable,      // intact, but the game may not read it (rights)
+    Unwritable,      // intact, but the game may not write it (rights)
+    Broken,          // SQLite finds it broken, or it is no database
+    WrongColumns,    // its save table is not the one the store writes
+    RefusesWrites,   // the file itself takes no writes (a read-only header)
+    Emptied,         // it holds nothing, or no progress, beside a backup that does
+    LessThanBackup,  // it holds less progress than the backup
+    Missing,         // it is gone and the backup is broken
+  };
+  struct UserFault {
+    SaveFault kind = SaveFault::None;
+    std::string detail;
+  };
+
   OneSQL(std::string prefix, std::vector<std::string> copyTables, std::string sdPath);
   void start();
   void copyTablesFromMaster();
@@ -104,14 +127,23 @@ class OneSQL {
   bool openMaster();
   void finalizeKeptStatements();
   void closeUserConnections();
+  std::string table() const { return "etc_data_" + prefix_; }
+  static SaveFault faultOf(const SaveCheck& check);
+  bool refuseUser(SaveFault kind, const std::string& detail);
+  // The user database cannot be used (userFault_ says why): recovered from a backup that
+  // holds a save passing the check — at a start silently when the save holds nothing
+  // newer, else by the player's choice on the save panel — or the player is told that
+  // there is nothing to recover from.
+  void recoverFromBackup(int code, bool atStart);
   void showSavePanel(int code);
-  // Rows of the save table the connection sees; -1 when the table does not read.
-  long long saveRowCount(SqlConnection& conn) const;
-  bool backupHoldsSave() const;
-  // A missing or empty user database beside a backup that holds a save is damage, not
-  // a new player: creating it afresh would lose everything at the next backup copy.
-  bool saveLostBesideBackup() const;
-  std::string failureText(int code, const std::string& message, const std::string& detail);
+  void tellNothingToRecover(int code, const SaveCheck& backup);
+  std::string userFaultCause() const;
+  // Copies the backup over the user database once it has passed the check.
+  bool restoreBackup(std::string& error);
+  // After a failed write: whether the save itself refuses it (it fails the check now),
+  // rather than the disk or the rights; userFault_ then says how.
+  bool saveRefusesWrites(int code);
+  std::string failureText(int code, const std::string& message, const std::string& detail, bool goesOnByItself);
   void showFlushFailure(int code, const std::string& message);
 
   bool execute_in(SqlConnection& conn, const std::string& sql, const Params& params);
@@ -138,7 +170,7 @@ class OneSQL {
   int backFlg_ = 0;
   int flushFlg_ = 0;
   bool firstBackupMade_ = false;
-  std::string unwritable_;  // why the user database cannot be written, found when opening it
+  UserFault userFault_;
   bool flushFailing_ = false;
   bool flushPanelUp_ = false;
   bool traceFlush_ = false;

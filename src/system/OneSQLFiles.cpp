@@ -86,13 +86,22 @@ std::string whyNotWritable(const std::string& dbPath) {
   return "";
 }
 
+std::string whyNotReadable(const std::string& dbPath) {
+  const std::string folder = folderOf(dbPath);
+  if (::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0) return folder + ": " + std::strerror(errno);
+  if (::faccessat(AT_FDCWD, dbPath.c_str(), R_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    return dbPath + ": " + std::strerror(errno);
+  }
+  return "";
+}
+
 bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 void removeJournals(const std::string& dbPath) {
   for (const char* suffix : {"-journal", "-wal", "-shm"}) remove(dbPath + suffix);
 }
 
-bool copyDatabaseOver(SqlConnection& source, const std::string& destPath, std::string& error) {
+bool copyDatabaseOver(SqlConnection& source, const std::string& destPath, std::string& error, const CopyCheck& check) {
   if (!source.isOpen()) {
     error = "source not open";
     return false;
@@ -130,6 +139,10 @@ bool copyDatabaseOver(SqlConnection& source, const std::string& destPath, std::s
     error = std::string("fsync: ") + std::strerror(errno);
     ok = false;
   }
+  if (ok && check) {
+    error = check(part);
+    ok = error.empty();
+  }
   if (ok) ok = renameOver(part, destPath, error);
   if (!ok) {
     remove(part);
@@ -138,13 +151,14 @@ bool copyDatabaseOver(SqlConnection& source, const std::string& destPath, std::s
   return true;
 }
 
-bool copyDatabaseFileOver(const std::string& sourcePath, const std::string& destPath, std::string& error) {
+bool copyDatabaseFileOver(const std::string& sourcePath, const std::string& destPath, std::string& error,
+                          const CopyCheck& check) {
   SqlConnection source;
   if (!source.open(sourcePath, SQLITE_OPEN_READONLY)) {
     error = source.lastError();
     return false;
   }
-  return copyDatabaseOver(source, destPath, error);
+  return copyDatabaseOver(source, destPath, error, check);
 }
 
 }  // namespace savefiles

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ bool remove(const std::string& path);
 // Why the database file (when it exists) or its folder cannot be written: the path and
 // the system's reason; "" when both can be.
 std::string whyNotWritable(const std::string& dbPath);
+// Why the database file (when it exists) cannot be opened for reading: the path and the
+// system's reason; "" when it can be.
+std::string whyNotReadable(const std::string& dbPath);
 // The journal files SQLite may leave beside a database.
 void removeJournals(const std::string& dbPath);
 
@@ -30,11 +34,17 @@ bool syncToDisk(const std::string& path, bool folder = false);
 // is always either the old file or the whole new one. error says why on failure.
 bool renameOver(const std::string& sourcePath, const std::string& destPath, std::string& error);
 
+// Looks at a finished copy before it replaces anything: "" when it may, else why not.
+using CopyCheck = std::function<std::string(const std::string& copyPath)>;
+
 // Copies the open source database into a temporary file beside destPath through the
-// online backup API, syncs it and renames it over destPath, so destPath is always
-// either the old file or the whole new one. error says why on failure.
-bool copyDatabaseOver(SqlConnection& source, const std::string& destPath, std::string& error);
+// online backup API, syncs it, checks it (when check is given) and renames it over
+// destPath, so destPath is always either the old file or the whole new one. error says
+// why on failure.
+bool copyDatabaseOver(SqlConnection& source, const std::string& destPath, std::string& error,
+                      const CopyCheck& check = {});
 // The same, reading the source from a database file.
-bool copyDatabaseFileOver(const std::string& sourcePath, const std::string& destPath, std::string& error);
+bool copyDatabaseFileOver(const std::string& sourcePath, const std::string& destPath, std::string& error,
+                          const CopyCheck& check = {});
 
 }  // namespace savefiles

@@ -32,8 +32,8 @@ std::string masterUnreadable(int code) {
          "マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + kRestartSteps;
 }
 
-std::string saveUnreadable(int code, const std::string& backupDate) {
-  return "<br> エラーコード：" + std::to_string(code) + kIdeographicSpace + "\t" +
+std::string saveUnreadable(int code, const std::string& backupDate, const std::string& cause) {
+  return (cause.empty() ? "" : "<br>" + cause + "<br>") + "<br> エラーコード：" + std::to_string(code) + kIdeographicSpace + "\t" +
          "セーブデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + kRestartSteps +
          "<br> 【手順その3】<br>端末を再起動してもこのエラーが発生する場合は、<br>バックアップデータを使用します。<br>" +
          "バックアップデータを使用するボタンを押してください。<br>バックアップは  【" + backupDate +
@@ -42,6 +42,61 @@ std::string saveUnreadable(int code, const std::string& backupDate) {
 }
 
 std::string saveUnreadableButton() { return "バックアップデータを使う"; }
+
+std::string saveNotReadable(const std::string& where) {
+  return "<br>セーブデータを読み込めません。<br>保存先のフォルダまたはファイルを読み込む権限がありません。<br>"
+         "<br>場所と理由：<br>" +
+         platform::escapeMarkup(where) +
+         "<br><br>セーブデータは消えずに残っています。<br>読み込みができるようにしてから、アプリを再起動してください。";
+}
+
+std::string nothingToRecover(const std::string& cause, const std::string& backupState) {
+  return "<br>セーブデータを読み込めません。<br>代わりに使えるバックアップデータもありません。<br><br>" + cause +
+         "<br>" + backupState +
+         "<br><br>新しいセーブデータで始める場合は、ボタンを押してください。<br>"
+         "これまでの進み具合は引き継がれません。<br>"
+         "壊れたファイルは、名前の最後に「.damaged」を付けて残します。";
+}
+
+std::string nothingToRecoverButton() { return "新しいセーブデータで始める"; }
+
+std::string backupMissing() { return "バックアップ：ありません"; }
+
+std::string backupBroken(const std::string& backupPath) {
+  return "バックアップ：壊れています<br>" + platform::escapeMarkup(backupPath);
+}
+
+std::string startedAnew() { return "新しいセーブデータで始める準備ができました。<br>アプリを再起動してください。"; }
+
+std::string startAnewFailed(const std::string& why) {
+  return "新しいセーブデータで始める準備ができませんでした。<br>" + platform::escapeMarkup(why);
+}
+
+namespace {
+std::string cause(const std::string& what, const std::string& path) {
+  return "原因：" + what + "<br>場所：" + platform::escapeMarkup(path);
+}
+}  // namespace
+
+std::string causeBroken(const std::string& path) { return cause("セーブデータのファイルが壊れています。", path); }
+
+std::string causeWrongColumns(const std::string& path) {
+  return cause("セーブデータの表の作りが壊れていて、読み書きができません。", path);
+}
+
+std::string causeRefusesWrites(const std::string& path) {
+  return cause("セーブデータのファイルが壊れていて、書き込みができません。", path);
+}
+
+std::string causeLessThanBackup(const std::string& path) {
+  return cause("セーブデータの一部が壊れていて、進み具合がバックアップより少なくなっています。", path);
+}
+
+std::string causeEmptied(const std::string& path) { return cause("セーブデータの中身がなくなっています。", path); }
+
+std::string causeDoesNotOpen(const std::string& path, const std::string& why) {
+  return cause("セーブデータのファイルを開けません（" + platform::escapeMarkup(why) + "）。", path);
+}
 
 std::string recoverySucceeded() { return "バックアップデータからの復旧に成功しました。<br>アプリを再起動してください。"; }
 
@@ -52,11 +107,13 @@ std::string writeFailed(long long freeBytes) {
          groupDigits(freeBytes) + " byte";
 }
 
-std::string saveUnwritable(const std::string& where) {
+std::string saveUnwritable(const std::string& where, bool goesOnByItself) {
   return "<br>セーブデータを保存できません。<br>保存先のフォルダまたはファイルに書き込みができません。<br>"
          "<br>場所と理由：<br>" +
          platform::escapeMarkup(where) +  // the panel shows markup; a path may hold any character
-         "<br><br>セーブデータは消えずに残っています。<br>書き込みができるようにしてから、アプリを再起動してください。";
+         "<br><br>セーブデータは消えずに残っています。<br>" +
+         (goesOnByItself ? "書き込みができるようになると、保存は自動で再開されます。<br>アプリを再起動する必要はありません。"
+                         : "書き込みができるようにしてから、アプリを再起動してください。");
 }
 
 std::string sqlError(int code, const std::string& message, const std::string& description) {

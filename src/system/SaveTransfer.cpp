@@ -11,6 +11,7 @@
 #include "system/MySqlLite.h"
 #include "system/OneSQL.h"
 #include "system/OneSQLFiles.h"
+#include "system/SaveCheck.h"
 #include "system/SaveTransferBase64.h"
 #include "system/SaveTransferImport.h"
 #include "system/Utils/ApiHelper.h"
@@ -287,20 +288,35 @@ bool SaveTransfer::installReceived() {
   }
   const long long freshSize = savefiles::size(fresh);
   store_._close();
-  if (!savetransfer::replaceFile(fresh, user, reason)) {
-    tessel::Log::logWarning(kClass, "getSaveData() @ The received save could not be put in place: " + reason);
+  // The player chose the received save over the progress on this device: the backup takes
+  // it first, so that the backup never holds more than the save (which would read as
+  // progress lost) and a failure leaves the old save in both files.
+  const std::string backup = store_.getbackupDB_PATH();
+  if (!savefiles::copyDatabaseFileOver(fresh, backup, reason, SaveCheck::copyHolding(SaveCheck::ofFile(fresh, table), table))) {
+    tessel::Log::logWarning(kClass, "getSaveData() @ The received save could not be put in the backup: " + reason);
     savefiles::remove(fresh);
     store_._open();
     return false;
   }
-  if (!savefiles::exists(user) || savefiles::size(user) != freshSize || !savetransfer::holdsSaveKey(user, table, key_)) {
-    tessel::Log::logError(kClass, "getSaveData() @ The received save is not as written; the backup is put back.");
+  if (!savetransfer::replaceFile(fresh, user, reason)) {
+    tessel::Log::logWarning(kClass, "getSaveData() @ The received save could not be put in place: " + reason);
+    savefiles::remove(fresh);
     std::string error;
-    if (!savefiles::copyDatabaseFileOver(store_.getbackupDB_PATH(), user, error)) {
-      tessel::Log::logError(kClass, "getSaveData() @ Restoring the backup failed: " + error);
+    if (!savefiles::copyDatabaseFileOver(user, backup, error)) {
+      tessel::Log::logError(kClass, "getSaveData() @ The backup could not take the old save back: " + error);
     }
     store_._open();
     return false;
+  }
+  if (!savefiles::exists(user) || savefiles::size(user) != freshSize || !savetransfer::holdsSaveKey(user, table, key_)) {
+    // The backup holds the received save as written.
+    tessel::Log::logError(kClass, "getSaveData() @ The received save is not as written; it is copied from the backup.");
+    std::string error;
+    if (!savefiles::copyDatabaseFileOver(backup, user, error) || !savetransfer::holdsSaveKey(user, table, key_)) {
+      tessel::Log::logError(kClass, "getSaveData() @ Copying the backup failed: " + error);
+      store_._open();
+      return false;
+    }
   }
   store_._open();
   return true;

@@ -79,4 +79,43 @@ TEST_F(ProOnSaveStore, AClearRecordedInOneRunIsThereInTheNext) {
   EXPECT_EQ(second.getLastStageNo(), 3);
 }
 
+// A save whose marks of the stages' first set-up were lost (the list gone, one mark
+// damaged to 0, the opening stages' mark gone) keeps what those stages' records hold:
+// only a stage without records gets its first values.
+TEST_F(ProOnSaveStore, StageRecordsOutliveALostSetUpMark) {
+  struct Case {
+    const char* name;
+    void (*loseMarks)(BaseSharedObject& store);
+  };
+  const Case cases[] = {
+      {"list gone", [](BaseSharedObject& store) { store.data["initDataFlgArr"] = platform::Value::null(); }},
+      {"marks at 0",
+       [](BaseSharedObject& store) {
+         for (int slot : {3, 4, 6}) store.data["initDataFlgArr"][static_cast<size_t>(slot)] = 0;
+       }},
+      {"opening mark gone", [](BaseSharedObject& store) { store.data["iniStage"] = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    std::filesystem::remove_all(root / "data", ec);
+    Pro& first = startRun();
+    first.setStageSelectNo(3);
+    first.setStickerStatGameScene(3);
+    first.setEndFlg("CLEAR1");
+    first._loop();
+    first.setHintKaihoFlg(4, 1);
+    c.loseMarks(*MySqlLite::getLocal("pipo"));
+    MySqlLite::getLocal("pipo")->flush();
+
+    Pro& second = startRun();
+    EXPECT_EQ(second.checkStageStat(3), 4);
+    EXPECT_EQ(second.checkStageStat(6), 1);
+    EXPECT_EQ(second.checkStageStat(1), 3);
+    EXPECT_EQ(second.getStickerStatLocal(3, 3), 100);
+    EXPECT_EQ(second.getHintKaihoFlg(4, 1), 1);
+    EXPECT_EQ(second.getStickerStatLocal(20, 1), 1) << "a stage without records gets its first values";
+  }
+}
+
 }  // namespace

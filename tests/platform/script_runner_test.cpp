@@ -119,6 +119,25 @@ TEST_F(ScriptRunnerTest, AConditionThatCannotBeLookedAtFailsNegatedOrNot) {
   }
 }
 
+// A line of tens of thousands of negations reads and runs in a moment, in little
+// memory and stack, with the meaning of one or two.
+TEST_F(ScriptRunnerTest, ManyNegationsCostNoStackOrCopies) {
+  auto nots = [](int n) {
+    std::string words;
+    for (int i = 0; i < n; ++i) words += "not ";
+    return words;
+  };
+  const int many = 50000;
+  EXPECT_EQ(run("expect " + nots(many) + "scene TitleScene\nexpect " + nots(many + 1) + "scene GameScene\n"), 0)
+      << out.str();
+  out.str("");
+  EXPECT_EQ(run("until " + nots(many + 1) + "scene TitleScene 2\n"), 1);
+  EXPECT_NE(out.str().find("seen instead: it held"), std::string::npos) << out.str();
+  out.str("");
+  EXPECT_EQ(run("expect " + nots(many) + "visible nothing.here\n"), 1);
+  EXPECT_NE(out.str().find("no object named nothing"), std::string::npos) << out.str();
+}
+
 TEST_F(ScriptRunnerTest, ExpectFailsWithTheLineAndWhatWasSeen) {
   EXPECT_EQ(run("frames 1\nexpect scene GameScene\n"), 1);
   EXPECT_NE(out.str().find("script line 2: expect scene GameScene"), std::string::npos);

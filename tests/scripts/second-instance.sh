@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Two copies of the game on one data folder: the second says which folder is in use
 # and stops without writing; the first plays on and keeps what it earns. A copy on
-# another folder starts as usual.
+# another folder starts as usual. A folder that cannot be locked at all (readable by
+# nobody but its owner's writes) is not started on either: without the lock a second
+# copy could run beside it.
 set -uo pipefail
 pipo="$1"; here="$(dirname "$0")/restart"; data="$2"
 rm -rf "$data" "$data-other" "$data.script"; mkdir -p "$data" "$data-other"
@@ -26,4 +28,19 @@ echo "$out" | grep -qF "the data folder $data is in use" || { echo "the second c
 [ "$other" -eq 0 ] || { echo "a copy on another folder did not run"; tail -20 "$data.other.log"; exit 1; }
 [ "$first_status" -eq 0 ] || { echo "the first copy failed"; tail -20 "$data.first.log"; exit 1; }
 "$pipo" --headless --data-dir "$data" --script "$here/second_run.pipo" > "$data.second.log" 2>&1 || { tail -20 "$data.second.log"; exit 1; }
+# Permissions bind root only in part: as root the run becomes the unprivileged "nobody".
+locked="$data-unlockable"
+rm -rf "$locked"; mkdir -p "$locked"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown nobody "$locked"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+chmod 0300 "$locked"
+out=$("${as_user[@]}" "$pipo" --headless --data-dir "$locked" --frames 10 2>&1); status=$?
+chmod 0700 "$locked"
+[ "$status" -ne 0 ] || { echo "the game started on a folder it cannot lock: $out"; exit 1; }
+echo "$out" | grep -qF "the data folder $locked cannot be locked ($locked: Permission denied)" ||
+  { echo "the failure does not name the folder and why: $out"; exit 1; }
+[ -z "$(ls -A "$locked")" ] || { echo "the game wrote into a folder it cannot lock: $(ls -A "$locked")"; exit 1; }
 echo "one copy per data folder"

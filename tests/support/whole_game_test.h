@@ -83,6 +83,7 @@ class WholeGameTest : public ::testing::Test {
     runtime->stage().addChild(main);
   }
   void stopGame() {
+    if (!runtime) return;  // a test that ends between runs
     // The popup is one for the run, made from this run's art.
     if (auto* pop = DataIkouPop::getInstance()) pop->dispose();
     runtime->stage().removeChildren();

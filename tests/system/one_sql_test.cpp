@@ -135,7 +135,8 @@ TEST_F(OneSQLStart, DamagedSaveNewerThanBackupAsksBeforeUsingTheBackup) {
   EXPECT_TRUE(layer.isHalted());
   ASSERT_EQ(view->shown.size(), 1u);
   // Both connections fail on a damaged file; the read connection, tried last, names the code.
-  EXPECT_TRUE(view->shown[0].first == saveerror::saveUnreadable(1, "2024年3月5日 9時7分0秒"));
+  EXPECT_TRUE(view->shown[0].first ==
+              saveerror::saveUnreadable(1, "2024年3月5日 9時7分0秒", saveerror::causeBroken(userDb())));
   EXPECT_NE(view->shown[0].first.find("エラーコード：1\u3000\tセーブデータ"), std::string::npos);
   EXPECT_NE(view->shown[0].first.find("バックアップは  【2024年3月5日 9時7分0秒】 までの"), std::string::npos);
   EXPECT_TRUE(so->data.empty());
@@ -154,31 +155,46 @@ TEST_F(OneSQLStart, DamagedSaveNewerThanBackupAsksBeforeUsingTheBackup) {
   EXPECT_EQ(so->data["stage"], Value("from backup"));
 }
 
-TEST_F(OneSQLStart, RecoveryButtonFailsWithoutAGoodBackup) {
-  seedSave("lost");
-  writeFile(userDb(), kGarbage);
-  writeFile(backupDb(), kGarbage);
-  setModified(userDb(), 1000000);
-  setModified(backupDb(), 2000000);
+// Neither file holds a save to go on with: the player is told so, and only the player's
+// choice starts a new save, the broken files kept beside it.
+TEST_F(OneSQLStart, NoUsableBackupIsToldAndANewSaveStartsOnlyByChoice) {
+  struct Case {
+    const char* name;
+    bool backupBroken;  // else there is none
+  };
+  for (Case c : {Case{"broken backup", true}, Case{"no backup", false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    seedSave("lost");
+    writeFile(userDb(), kGarbage);
+    if (c.backupBroken) writeFile(backupDb(), kGarbage + "b");
+    else std::filesystem::remove(backupDb());
+    setModified(userDb(), 1000000);
+    if (c.backupBroken) setModified(backupDb(), 2000000);
+    view->shown.clear();
 
-  MySqlLite* so = open();
-  ASSERT_EQ(view->shown.size(), 1u) << "the automatic copy of a bad backup fails into the save panel";
-  EXPECT_EQ(view->shown[0].second, "バックアップデータを使う");
-  so->layer().panel().pressButton();
-  ASSERT_EQ(view->shown.size(), 2u);
-  EXPECT_EQ(view->shown[1].first, "バックアップデータから復旧できませんでした。");
-  EXPECT_EQ(rowsOf(userDb()).size(), 0u);
-}
+    MySqlLite* so = open();
+    EXPECT_TRUE(so->layer().isHalted());
+    ASSERT_EQ(view->shown.size(), 1u);
+    const std::string backupState =
+        c.backupBroken ? saveerror::backupBroken(backupDb()) : saveerror::backupMissing();
+    EXPECT_EQ(view->shown[0].first, saveerror::nothingToRecover(saveerror::causeBroken(userDb()), backupState));
+    EXPECT_EQ(view->shown[0].second, saveerror::nothingToRecoverButton());
+    EXPECT_EQ(savetest::readBytes(userDb()), kGarbage) << "nothing is touched before the choice";
 
-TEST_F(OneSQLStart, DamagedSaveWithoutBackupShowsSavePanel) {
-  std::filesystem::create_directories(folder);
-  writeFile(userDb(), kGarbage);
-  MySqlLite* so = open();
-  EXPECT_TRUE(so->layer().isHalted());
-  ASSERT_EQ(view->shown.size(), 1u);
-  EXPECT_TRUE(view->shown[0].first == saveerror::saveUnreadable(1, ""));
-  so->layer().panel().pressButton();
-  EXPECT_EQ(view->shown.back().first, "バックアップデータから復旧できませんでした。");
+    so->layer().panel().pressButton();
+    EXPECT_EQ(view->shown.back().first, saveerror::startedAnew());
+    EXPECT_FALSE(std::filesystem::exists(userDb()));
+    EXPECT_FALSE(std::filesystem::exists(backupDb()));
+    EXPECT_EQ(savetest::readBytes(userDb() + ".damaged"), kGarbage);
+    if (c.backupBroken) EXPECT_EQ(savetest::readBytes(backupDb() + ".damaged"), kGarbage + "b");
+
+    so = restart();
+    EXPECT_TRUE(view->shown.empty());
+    EXPECT_FALSE(so->layer().isHalted());
+    EXPECT_TRUE(so->data.empty()) << "a new save";
+    MySqlLite::shutdown();
+  }
 }
 
 TEST_F(OneSQLStart, BackupCopiesOnlyAfterAWrite) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "save_test_support.h"
+#include "system/SaveCheck.h"
 
 using platform::Value;
 using savetest::SaveFolderTest;
@@ -63,6 +64,21 @@ std::string integrityOf(const std::string& path) {
     if (!so->flush()) _exit(3);
     if (write(out, &generation, sizeof generation) != sizeof generation) _exit(4);
     if (round % 3 == 2) so->backupEXE();
+  }
+}
+
+// Flushes a rising best score and brings the backup up to date after every flush.
+[[noreturn]] void backUpForever(int out, long long generation) {
+  MySqlLite* so = MySqlLite::getLocal("pipo");
+  long long opened = kOpened;
+  if (so->layer().isHalted() || write(out, &opened, sizeof opened) != sizeof opened) _exit(2);
+  for (;; ++generation) {
+    for (int i = 0; i < kKeys; ++i) so->data[keyName(i)] = valueOf(generation, i);
+    so->data["list"] = Value::array({generation, generation});
+    so->data["bonasStageScore"] = Value::array({Value(), generation});
+    if (!so->flush()) _exit(3);
+    so->backupEXE();
+    if (so->layer().backUpupdFlg() != 0) _exit(4);
   }
 }
 
@@ -133,4 +149,66 @@ TEST_F(SaveCrash, KilledFlushLeavesTheLastCommitOrTheOneAfter) {
   // How many kills fell inside a transaction or between its commit and its report.
   RecordProperty("killsMidTransaction", midTransaction);
   RecordProperty("killsAfterCommitBeforeReport", committedUnreported);
+}
+
+// A child backs the save up after every flush and is killed at a seeded moment of a
+// copy (while the copy stands beside the backup, before it replaces it): the backup
+// left behind always passes the check, holds one whole flush and never less than it
+// held before the kill.
+TEST_F(SaveCrash, KilledBackupCopyLeavesAWholeBackup) {
+  constexpr int kCopyKills = 60;
+  std::mt19937 random(2468);
+  const std::string part = backupDb() + ".part";
+  long long backedUp = -1;
+  int interrupted = 0;
+  for (int kill = 0; kill < kCopyKills; ++kill) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      backUpForever(fds[1], backedUp + 1);
+    }
+    close(fds[1]);
+    long long report = 0;
+    ASSERT_TRUE(readReport(fds[0], report) && report == kOpened) << "the store opens after kill " << kill;
+    // A few copies go through first, then the kill falls at a seeded point of the next.
+    const int copiesFirst = static_cast<int>(random() % 3);
+    int status = 0;
+    for (int seen = 0; seen <= copiesFirst;) {
+      // A busy machine may hold a flush's sync for long: only a child that stopped fails here.
+      auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      bool stopped = false;
+      while (!std::filesystem::exists(part) && std::chrono::steady_clock::now() < give_up &&
+             !(stopped = waitpid(child, &status, WNOHANG) == child)) {
+        std::this_thread::yield();
+      }
+      ASSERT_FALSE(stopped) << "the child stopped before kill " << kill << " with " << WEXITSTATUS(status);
+      ASSERT_TRUE(std::filesystem::exists(part)) << "no copy under way before kill " << kill;
+      if (++seen <= copiesFirst) {
+        while (std::filesystem::exists(part) && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    ::kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+    interrupted += std::filesystem::exists(part);
+
+    const SaveCheck backup = SaveCheck::ofFile(backupDb(), "etc_data_pipo");
+    ASSERT_TRUE(backup.holdsSave()) << "kill " << kill << ": " << backup.detail;
+    auto rows = savetest::rowsOf(backupDb());
+    rows.erase("bonasStageScore");
+    const long long generation = generationOf(rows);
+    ASSERT_GE(generation, 0) << "kill " << kill << ": the backup is not one whole flush";
+    ASSERT_GE(generation, backedUp) << "kill " << kill << ": the backup went back";
+    backedUp = generation;
+    MySqlLite* so = open();
+    ASSERT_FALSE(so->layer().isHalted()) << "kill " << kill << ": " << so->layer().panel().message();
+    MySqlLite::shutdown();
+  }
+  EXPECT_GT(interrupted, kCopyKills / 3) << "too few kills fell inside a copy for the case to show anything";
+  RecordProperty("killsInsideACopy", interrupted);
 }

@@ -1,7 +1,6 @@
 // The save under damage: files found broken, missing or unwritable at a start, a disk
 // that fills during a flush, and a second copy of the game on the same folder. In
 // every case the player's progress is kept.
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include "system/DataFolderLock.h"
 #include "system/OneSQL.h"
 #include "system/SaveErrorMessages.h"
+#include "support/unprivileged_child.h"
 
 using platform::Value;
 using savetest::readBytes;
@@ -23,6 +23,8 @@ using savetest::rowsOf;
 using savetest::SaveFolderTest;
 using savetest::setModified;
 using savetest::writeFile;
+using testsupport::inUnprivilegedChild;
+using testsupport::Report;
 
 namespace {
 
@@ -68,45 +70,6 @@ class FileSizeLimit {
   rlimit before_{};
   sighandler_t oldHandler_ = SIG_DFL;
   bool lifted_ = false;
-};
-
-// Runs body in a child process that file permissions bind: as root it first becomes
-// the unprivileged user "nobody". Returns what the body reported ("" when all held).
-std::string inUnprivilegedChild(const std::function<std::string()>& body) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return "no pipe";
-  pid_t child = fork();
-  if (child < 0) return "no fork";
-  if (child == 0) {
-    close(pipeEnds[0]);
-    std::string report;
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
-      report = std::string("cannot give up root: ") + std::strerror(errno);
-    } else {
-      report = body();
-    }
-    if (!report.empty() && write(pipeEnds[1], report.data(), report.size()) < 0) report.clear();
-    close(pipeEnds[1]);
-    _exit(report.empty() ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  std::string report;
-  char buffer[512];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status)) return "the child died: " + report;
-  if (WEXITSTATUS(status) != 0 && report.empty()) return "the child failed without a report";
-  return report;
-}
-
-// Checks in a child process, where gtest's own assertions do not reach the parent.
-struct Report {
-  std::string text;
-  void expect(bool holds, const std::string& what) {
-    if (!holds) text += what + "\n";
-  }
 };
 
 }  // namespace
@@ -206,14 +169,24 @@ TEST_F(SaveDamage, AnEmptiedSaveNeverReplacesTheBackup) {
   EXPECT_EQ(so->layer().backUpupdFlg(), 1) << "the copy waits until the save holds something again";
 }
 
-// An intact save that cannot be written: the player is told what and why, and neither
-// file is touched; no button offers the older backup.
-TEST_F(SaveDamage, AnUnwritableSaveIsToldAsSuchAndLeftAsItIs) {
+// An intact save that cannot be written or read: the player is told what and why, and
+// neither file is touched; no button offers the older backup.
+TEST_F(SaveDamage, ASaveTheGameMayNotUseIsToldAsSuchAndLeftAsItIs) {
   struct Case {
     const char* name;
-    bool folder;  // the folder read-only, else the file
+    bool folder;  // the folder's mode changes, else the file's
+    mode_t mode;
+    std::string (*panel)(const std::string& where);
+    const char* logLine;
   };
-  for (Case c : {Case{"read-only file", false}, Case{"read-only folder", true}}) {
+  const Case cases[] = {
+      {"read-only file", false, 0444, [](const std::string& w) { return saveerror::saveUnwritable(w, false); },
+       "The save cannot be written: "},
+      {"read-only folder", true, 0555, [](const std::string& w) { return saveerror::saveUnwritable(w, false); },
+       "The save cannot be written: "},
+      {"file readable by nobody", false, 0200, saveerror::saveNotReadable, "The save cannot be read: "},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string report = inUnprivilegedChild([&]() -> std::string {
       Report r;
@@ -227,26 +200,26 @@ TEST_F(SaveDamage, AnUnwritableSaveIsToldAsSuchAndLeftAsItIs) {
       userNewerThanBackup();
       const std::string userBefore = readBytes(userDb()), backupBefore = readBytes(backupDb());
       const std::string locked = c.folder ? folder : userDb();
-      chmod(locked.c_str(), c.folder ? 0555 : 0444);
+      chmod(locked.c_str(), c.mode);
       view->shown.clear();
 
       MySqlLite* so = open();
       const std::string where = locked + ": " + std::strerror(EACCES);
-      r.expect(so->layer().isHalted(), "the store goes on as if it could write");
-      r.expect(view->shown.size() == 1 && view->shown[0].first == saveerror::saveUnwritable(where),
+      r.expect(so->layer().isHalted(), "the store goes on as if it could use the save");
+      r.expect(view->shown.size() == 1 && view->shown[0].first == c.panel(where),
                "panel: " + (view->shown.empty() ? std::string("none") : view->shown[0].first));
       r.expect(!so->layer().panel().hasButton(), "the panel offers a button");
-      r.expect(logLinesWith("The save cannot be written: " + where) == 1, "the log does not name the path and reason");
+      r.expect(logLinesWith(c.logLine + where) == 1, "the log does not name the path and reason");
       so->data["lastStageNo"] = 10;
       so->flush();
       so->backupEXE();
       MySqlLite::shutdown();
+      chmod(locked.c_str(), c.folder ? 0755 : 0644);
       r.expect(readBytes(userDb()) == userBefore, "the save was changed");
       r.expect(readBytes(backupDb()) == backupBefore, "the backup was changed");
 
-      chmod(locked.c_str(), c.folder ? 0755 : 0644);
       so = restart();
-      r.expect(view->shown.empty() && rowsOf(userDb()) == latest, "the save is not whole once it can be written");
+      r.expect(view->shown.empty() && rowsOf(userDb()) == latest, "the save is not whole once it can be used");
       r.expect(so->data["lastStageNo"] == Value("9"), "the latest progress is lost");
       MySqlLite::shutdown();
       std::error_code ec;
@@ -254,6 +227,98 @@ TEST_F(SaveDamage, AnUnwritableSaveIsToldAsSuchAndLeftAsItIs) {
       return r.text;
     });
     EXPECT_EQ(report, "");
+  }
+}
+
+// The folder stops taking writes while the game runs: the panel says what is true, that
+// saving goes on by itself, and it does once the folder can be written again.
+TEST_F(SaveDamage, AFolderThatStopsTakingWritesIsToldAndSavingGoesOnByItself) {
+  std::string report = inUnprivilegedChild([&]() -> std::string {
+    Report r;
+    unsetenv("PIPO_TEST_TMP");
+    root = savetest::makeTempFolder();
+    folder = root + "/data";
+    AppStorage::setFolder(folder);
+    AppStorage::setInstallFolder(root + "/install");
+    platform::Runtime runtime;
+    seed();
+    MySqlLite* so = open();
+    chmod(folder.c_str(), 0555);
+    so->data["lastStageNo"] = 12;
+    r.expect(!so->flush(), "the flush went through a read-only folder");
+    const std::string where = folder + ": " + std::strerror(EACCES);
+    r.expect(view->shown.size() == 1 && view->shown[0].first == saveerror::saveUnwritable(where, true),
+             "panel: " + (view->shown.empty() ? std::string("none") : view->shown[0].first));
+    const std::string shown = view->shown.empty() ? "" : view->shown[0].first;
+    r.expect(shown.find("保存は自動で再開されます") != std::string::npos && shown.find("再起動してください") == std::string::npos,
+             "the panel does not say that saving goes on by itself: " + shown);
+    r.expect(!so->layer().isHalted(), "the store stopped trying");
+    chmod(folder.c_str(), 0755);
+    runtime.runFrames(24 * 6);
+    r.expect(!so->layer().panel().isShown(), "the panel stays once saving works again");
+    r.expect(rowsOf(userDb())["lastStageNo"].first == "12", "the progress did not go in by itself");
+    MySqlLite::shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return r.text;
+  });
+  EXPECT_EQ(report, "");
+}
+
+// The save stops taking writes of itself while the game runs (its header turned
+// read-only, a column of its table renamed): the failed flush offers the intact backup
+// instead of an SQL error that would stand at every start, and the backup's progress
+// comes back with the button. A full disk stays the write-failure panel (below).
+TEST_F(SaveDamage, ASaveThatRefusesWritesOfItselfOffersTheBackup) {
+  struct Case {
+    const char* name;
+    void (*damage)(const std::string& path);
+    std::string (*cause)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"read-only header",
+       [](const std::string& path) {
+         std::string bytes = readBytes(path);
+         bytes[18] = 3;  // a write version this library does not know
+         bytes[27] = static_cast<char>(bytes[27] + 1);  // the change counter, so the running game reads the header again
+         writeFile(path, bytes);
+       },
+       saveerror::causeRefusesWrites},
+      {"a column renamed",
+       [](const std::string& path) {
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db,
+                      "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, 'value  TEXT', 'valuf  TEXT') "
+                      "WHERE name = 'etc_data_pipo'; PRAGMA writable_schema=OFF;",
+                      nullptr, nullptr, nullptr);
+         sqlite3_exec(db, "PRAGMA schema_version = 99", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       saveerror::causeWrongColumns},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    ASSERT_NO_FATAL_FAILURE(seed());
+    MySqlLite* so = open();
+    view->shown.clear();
+    c.damage(userDb());
+    so->data["lastStageNo"] = 12;
+    EXPECT_FALSE(so->flush());
+    EXPECT_TRUE(so->layer().isHalted()) << "a save that refuses every write is not tried again for ever";
+    ASSERT_EQ(view->shown.size(), 1u);
+    EXPECT_EQ(view->shown[0].first,
+              saveerror::saveUnreadable(2, OneSQL::fileDateToString(backupDb()), c.cause(userDb())));
+    EXPECT_EQ(view->shown[0].second, kButton);
+    so->layer().panel().pressButton();
+    EXPECT_EQ(view->shown.back().first, saveerror::recoverySucceeded());
+    so = restart();
+    EXPECT_TRUE(view->shown.empty());
+    EXPECT_EQ(so->data["lastStageNo"], Value("7"));
+    so->data["lastStageNo"] = 13;
+    EXPECT_TRUE(so->flush()) << "the recovered save takes writes";
+    MySqlLite::shutdown();
   }
 }
 

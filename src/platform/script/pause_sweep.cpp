@@ -152,7 +152,7 @@ bool PauseSweep::pause(const std::string& kind, const std::string& why, bool inG
     ++skipped_;
     return true;
   }
-  open_.emplace();
+  open_ = Open{};
   open_->kind = kind;
   open_->where = kind + " " + why;
   out_ << "sweep: " << open_->where << "\n";

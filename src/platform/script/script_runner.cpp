@@ -340,18 +340,27 @@ DisplayObjectPtr ScriptRunner::findOutsidePausePopups(const DisplayObjectContain
 }
 
 ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& cond) {
-  Evaluation e;
-  if (cond.empty()) return e;
-  if (cond[0] == "not") {
-    Evaluation inner = evaluate(std::vector<std::string>(cond.begin() + 1, cond.end()));
+  // Negations are counted, not nested: a line of any number of them takes no stack.
+  size_t negations = 0;
+  while (negations < cond.size() && cond[negations] == "not") ++negations;
+  Evaluation e = evaluateFrom(cond, negations);
+  for (size_t i = 0; i < negations; ++i) {
     // What could not be looked at does not hold the other way round either.
-    e.checked = inner.checked;
-    e.holds = inner.checked && !inner.holds;
-    e.seen = inner.holds ? "it held" : inner.seen;
-    return e;  // a negation never moves the log or sound cursor
+    const bool held = e.holds;
+    e.holds = e.checked && !held;
+    if (held) e.seen = "it held";
+    // A negation never moves the log or sound cursor.
+    e.logMatch.reset();
+    e.soundMatch.reset();
   }
-  const std::string& kind = cond[0];
-  std::vector<std::string> args(cond.begin() + 1, cond.end());
+  return e;
+}
+
+ScriptRunner::Evaluation ScriptRunner::evaluateFrom(const std::vector<std::string>& cond, size_t first) {
+  Evaluation e;
+  if (first >= cond.size()) return e;
+  const std::string& kind = cond[first];
+  std::vector<std::string> args(cond.begin() + static_cast<long>(first) + 1, cond.end());
   if (kind == "visible" || kind == "hidden") {
     std::string missing;
     auto obj = resolvePath(args[0], missing);

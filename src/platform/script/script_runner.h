@@ -88,6 +88,8 @@ class ScriptRunner {
     std::optional<std::uint64_t> soundMatch;
   };
   Evaluation evaluate(const std::vector<std::string>& condition);
+  // The condition that starts at word first, its negations left to evaluate.
+  Evaluation evaluateFrom(const std::vector<std::string>& condition, size_t first);
   std::shared_ptr<DisplayObject> resolvePath(const std::string& path, std::string& missing) const;
   void step(int frames = 1);
 
