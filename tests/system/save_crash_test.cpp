@@ -179,13 +179,16 @@ TEST_F(SaveCrash, KilledBackupCopyLeavesAWholeBackup) {
     for (int seen = 0; seen <= copiesFirst;) {
       // A busy machine may hold a flush's sync for long: only a child that stopped fails here.
       auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      // The copy may end between two looks at it: what counts is that one was seen.
       bool stopped = false;
-      while (!std::filesystem::exists(part) && std::chrono::steady_clock::now() < give_up &&
-             !(stopped = waitpid(child, &status, WNOHANG) == child)) {
+      bool sawCopy = false;
+      while (std::chrono::steady_clock::now() < give_up) {
+        if ((sawCopy = std::filesystem::exists(part))) break;
+        if ((stopped = waitpid(child, &status, WNOHANG) == child)) break;
         std::this_thread::yield();
       }
       ASSERT_FALSE(stopped) << "the child stopped before kill " << kill << " with " << WEXITSTATUS(status);
-      ASSERT_TRUE(std::filesystem::exists(part)) << "no copy under way before kill " << kill;
+      ASSERT_TRUE(sawCopy) << "no copy under way before kill " << kill;
       if (++seen <= copiesFirst) {
         while (std::filesystem::exists(part) && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
       }
