@@ -35,9 +35,11 @@ dump startBtnNormal
 tap startBtnNormal
 until scene SelectScene 400
 frames 72
+shot $out/select.png
 dump page1._stageMC5
 tap page1._stageMC5
-frames 3
+frames 24
+shot $out/selected.png
 tap page1._stageMC5
 until scene GameScene 240
 frames 240
@@ -137,9 +139,9 @@ into_stage_menu() {
   click startBtnNormal
   logged "次のシーン: SelectScene" 20
   logged "showBanner()" 20                   # the stage select has started
-  sleep 4                                    # its page opens and shows the new stages
+  shows select 30                            # its page has opened and shows the new stages
   click _stageMC5                            # selects stage 5
-  sleep 0.5
+  shows selected 20                          # as a person waits to see it chosen
   click _stageMC5                            # and goes into it
   logged "次のシーン: GameScene" 20
   shows stage 60
