@@ -21,7 +21,7 @@ void buildBusyScene(platform::Runtime& runtime) {
     auto clip = std::make_shared<platform::MovieClip>();
     clip->graphics.beginFill(0x3366cc + i * 97, (i % 3) ? 1.0 : 0.6);
     clip->graphics.drawRect(0, 0, 40 + i % 80, 30 + i % 60);
-    clip->graphics.drawCaption("クリップ", 4, 4, 14, 0xff202020);
+    clip->graphics.drawCaption("クリップ", {4, 4, 32.0 + i % 80, 22.0 + i % 60}, 14, 0xff202020);
     clip->x = (i * 37) % 600;
     clip->y = (i * 53) % 1080;
     if (i % 25 == 0) clip->rotation = 15;

@@ -63,6 +63,9 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
   auto copy = std::make_shared<BitmapData>(0, 0, transparent_);
   copy->surface_ = surface_;
   copy->disposed_ = disposed_;
+  copy->captionArea = captionArea;
+  copy->caption = caption;
+  copy->captionSize = captionSize;
   return copy;
 }
 

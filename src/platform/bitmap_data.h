@@ -41,6 +41,11 @@ class BitmapData {
   // Bumped on every change, so views can tell when to redraw.
   uint64_t version() const { return version_; }
 
+  // Where a placeholder picture's caption is written (empty when it has none).
+  Rect captionArea;
+  std::string caption;
+  double captionSize = 0;
+
   // PNG bytes of the picture; empty on failure.
   std::vector<uint8_t> encodePng() const;
   bool writePng(const std::string& path) const;

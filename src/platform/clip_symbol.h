@@ -46,6 +46,9 @@ struct PlaceholderBox {
   std::string caption;
   double captionSize = 16;
   uint32_t captionArgb = 0;  // 0: dark on light boxes, light on dark ones
+  // Where the caption sits in the box, as fractions of the room left over (0 left or
+  // top, 1 right or bottom); below 0: the usual place.
+  double captionAlignX = -1, captionAlignY = -1;
   bool outline = false;
 };
 
@@ -99,6 +102,7 @@ struct ClipSymbol {
   int bitmapWidth = 0, bitmapHeight = 0;
   uint32_t bitmapArgb = 0xffc0c0c0;
   std::string bitmapCaption;
+  double bitmapCaptionAlignX = -1, bitmapCaptionAlignY = -1;  // below 0: in the middle
 
   int frameOfLabel(const std::string& label) const {
     for (auto& [name, frame] : labels)

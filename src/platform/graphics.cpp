@@ -139,8 +139,59 @@ void Graphics::drawEllipse(double ex, double ey, double w, double h) {
 
 void Graphics::drawCircle(double cx, double cy, double r) { drawEllipse(cx - r, cy - r, 2 * r, 2 * r); }
 
-void Graphics::drawCaption(const std::string& text, double cx, double cy, double size, uint32_t argb) {
-  captions_.push_back({text, cx, cy, size, argb, {}, nullptr});
+void Graphics::drawCaption(const std::string& text, const Rect& area, double size, uint32_t argb, double alignX,
+                           double alignY) {
+  captions_.push_back({text, area, size, argb, std::clamp(alignX, 0.0, 1.0), std::clamp(alignY, 0.0, 1.0), {}, {}, nullptr});
+}
+
+void Graphics::fitCaption(const Caption& cap, FontEngine& engine, bool withImages) const {
+  TextStyle style;
+  style.size = cap.size;
+  style.color = cap.argb;
+  if (cap.cacheEngine != &engine) {
+    cap.fitted = fitLabel(engine, cap.text, style, cap.area.width, cap.area.height);
+    cap.lineImages.clear();
+    cap.cacheEngine = &engine;
+  }
+  if (withImages && cap.lineImages.empty()) {
+    style.size = cap.fitted.size;
+    for (auto& line : cap.fitted.lines) cap.lineImages.push_back(engine.render(line.text, style));
+  }
+}
+
+Point Graphics::linePosition(const Caption& cap, size_t line) const {
+  const FittedLabel& f = cap.fitted;
+  double top = cap.area.y + std::max(0.0, cap.area.height - f.height) * cap.alignY;
+  double x = cap.area.x + (cap.area.width - f.lines[line].width) * cap.alignX;
+  return {x, top + f.lineHeight * static_cast<double>(line)};
+}
+
+std::vector<Graphics::CaptionPlacement> Graphics::captionPlacements(FontEngine& engine) const {
+  std::vector<CaptionPlacement> out;
+  for (auto& cap : captions_) {
+    fitCaption(cap, engine, false);
+    CaptionPlacement p{cap.text, cap.area, {}, {}, cap.fitted.size, cap.fitted.fits, cap.argb};
+    for (size_t i = 0; i < cap.fitted.lines.size(); ++i) {
+      p.lines.push_back(cap.fitted.lines[i].text);
+      Point at = linePosition(cap, i);
+      p.inked = p.inked.united({at.x, at.y, std::max(cap.fitted.lines[i].width, 1e-9), cap.fitted.lineHeight});
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+std::vector<std::pair<Rect, uint32_t>> Graphics::fills() const {
+  std::vector<std::pair<Rect, uint32_t>> out;
+  for (auto& s : shapes_) {
+    if (!s.filled) continue;
+    Rect r;
+    for (auto& poly : s.polygons) {
+      for (auto& p : poly) r = r.united({p.x, p.y, 1e-9, 1e-9});
+    }
+    if (!r.isEmpty()) out.push_back({r, s.fillArgb});
+  }
+  return out;
 }
 
 Rect Graphics::bounds() const {
@@ -209,17 +260,14 @@ void Graphics::draw(Canvas& canvas, const Matrix& m, const ColorTransform& ct, d
       for (auto& q : quads) canvas.fillPolygons({q}, m, c);
     }
   }
+  FontEngine& engine = canvas.fonts();
   for (auto& cap : captions_) {
-    FontEngine& engine = canvas.fonts();
-    if (cap.cacheEngine != &engine) {
-      TextStyle style;
-      style.size = cap.size;
-      style.color = cap.argb;
-      cap.cache = engine.render(cap.text, style);
-      cap.cacheEngine = &engine;
+    fitCaption(cap, engine, true);
+    for (size_t i = 0; i < cap.lineImages.size(); ++i) {
+      Point at = linePosition(cap, i);
+      Matrix place = m * Matrix{1, 0, 0, 1, at.x, at.y};
+      canvas.drawImage(cap.lineImages[i], place, ct, alpha);
     }
-    Matrix at = m * Matrix{1, 0, 0, 1, cap.x, cap.y};
-    canvas.drawImage(cap.cache, at, ct, alpha);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/color_transform.h"
 #include "platform/geom.h"
 #include "platform/render/surface.h"
+#include "platform/text/label_fit.h"
 
 namespace platform {
 
@@ -30,8 +31,25 @@ class Graphics {
   void drawRect(double x, double y, double w, double h);
   void drawCircle(double x, double y, double radius);
   void drawEllipse(double x, double y, double w, double h);
-  // A text label drawn on top of the shapes (placeholder captions).
-  void drawCaption(const std::string& text, double x, double y, double size, uint32_t argb);
+  // A text label drawn on top of the shapes (placeholder captions), fitted into the
+  // area (label_fit.h) and placed in it by the fractions: 0 the left or top edge, 0.5
+  // the middle, 1 the right or bottom edge.
+  void drawCaption(const std::string& text, const Rect& area, double size, uint32_t argb, double alignX = 0,
+                   double alignY = 0);
+
+  // Where a caption's lines lie once fitted, in local coordinates.
+  struct CaptionPlacement {
+    std::string text;
+    Rect area;   // the room it was given
+    Rect inked;  // what its lines cover
+    std::vector<std::string> lines;
+    double size = 0;
+    bool fits = true;
+    uint32_t argb = 0;
+  };
+  std::vector<CaptionPlacement> captionPlacements(FontEngine& engine) const;
+  // The bounds and straight ARGB colour of each filled shape, bottom to top.
+  std::vector<std::pair<Rect, uint32_t>> fills() const;
 
   bool empty() const { return shapes_.empty() && captions_.empty(); }
   Rect bounds() const;
@@ -50,11 +68,18 @@ class Graphics {
   };
   struct Caption {
     std::string text;
-    double x, y, size;
+    Rect area;
+    double size;
     uint32_t argb;
-    mutable Surface cache;
+    double alignX, alignY;
+    mutable FittedLabel fitted;
+    mutable std::vector<Surface> lineImages;
     mutable const FontEngine* cacheEngine = nullptr;
   };
+  // Fits the caption for the engine, once.
+  void fitCaption(const Caption& cap, FontEngine& engine, bool withImages) const;
+  // The top-left corner of a fitted line.
+  Point linePosition(const Caption& cap, size_t line) const;
   ShapeRec& current();
   void startPolygon(double x, double y);
   std::vector<ShapeRec> shapes_;

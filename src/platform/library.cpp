@@ -12,6 +12,7 @@
 #include "platform/movie_clip.h"
 #include "platform/render/canvas.h"
 #include "platform/text/font_engine.h"
+#include "platform/text/label_fit.h"
 
 namespace platform {
 
@@ -33,6 +34,27 @@ uint32_t parseArgb(const json& v, uint32_t fallback, const std::string& source, 
   return s.size() == 6 ? (0xff000000 | c) : c;
 }
 
+// Where the art puts a caption: "top-left", "top", "top-right", "left", "middle",
+// "right", "bottom-left", "bottom" or "bottom-right", as fractions of the room left over.
+void parseCaptionAt(const json& j, const std::string& source, const std::string& entry, double& alignX,
+                    double& alignY) {
+  if (!j.contains("captionAt")) return;
+  const std::string at = j["captionAt"].is_string() ? j["captionAt"].get<std::string>() : "";
+  const size_t dash = at.find('-');
+  const std::string v = dash == std::string::npos ? at : at.substr(0, dash);
+  const std::string h = dash == std::string::npos ? "" : at.substr(dash + 1);
+  auto vertical = [](const std::string& w) { return w == "top" ? 0.0 : w == "bottom" ? 1.0 : w == "middle" ? 0.5 : -1.0; };
+  auto horizontal = [](const std::string& w) { return w == "left" ? 0.0 : w == "right" ? 1.0 : -1.0; };
+  if (dash == std::string::npos) {
+    alignY = v == "left" || v == "right" ? 0.5 : vertical(v);
+    alignX = v == "left" ? 0.0 : v == "right" ? 1.0 : 0.5;
+  } else {
+    alignY = vertical(v);
+    alignX = horizontal(h);
+  }
+  if (alignX < 0 || alignY < 0) fail(source, entry, "bad captionAt \"" + at + "\"");
+}
+
 PlaceholderBox parseBox(const json& j, const std::string& source, const std::string& entry) {
   PlaceholderBox b;
   b.x = j.value("x", 0.0);
@@ -44,6 +66,7 @@ PlaceholderBox parseBox(const json& j, const std::string& source, const std::str
   b.captionSize = j.value("captionSize", 16.0);
   b.captionArgb = parseArgb(j.contains("captionColor") ? j["captionColor"] : json(), 0, source, entry);
   b.outline = j.value("outline", false);
+  parseCaptionAt(j, source, entry, b.captionAlignX, b.captionAlignY);
   return b;
 }
 
@@ -305,6 +328,7 @@ void Library::parse(const std::string& text, const std::string& source, std::vec
         sym->bitmapHeight = j.value("height", 0);
         sym->bitmapArgb = parseArgb(j.contains("color") ? j["color"] : json(), 0xffc0c0c0, source, entry);
         sym->bitmapCaption = j.value("caption", entry);
+        parseCaptionAt(j, source, entry, sym->bitmapCaptionAlignX, sym->bitmapCaptionAlignY);
         if (sym->bitmapWidth <= 0 || sym->bitmapHeight <= 0) fail(source, entry, "a bitmap needs a width and a height");
         added.push_back(sym.get());
         symbols_[entry] = std::move(sym);
@@ -511,12 +535,29 @@ BitmapDataPtr Library::createBitmapData(const std::string& className) const {
   data->fillRect({0, 0, 2, static_cast<double>(h)}, dark);
   data->fillRect({static_cast<double>(w - 2), 0, 2, static_cast<double>(h)}, dark);
   if (!sym->bitmapCaption.empty()) {
+    // As large as the picture holds (up to a quarter of its height), so that it can
+    // still be read where the picture is shown small, as in the item box.
+    const double inset = 4;
     TextStyle style;
-    style.size = std::clamp(h / 5.0, 10.0, 20.0);
-    style.color = 0xff202020;
-    Surface caption = fontEngine().render(sym->bitmapCaption, style);
+    style.size = std::max(20.0, h / 4.0);
+    style.color = inkFor(sym->bitmapArgb & 0xffffff);
+    FontEngine& engine = fontEngine();
+    FittedLabel label = fitLabel(engine, sym->bitmapCaption, style, w - 2 * inset, h - 2 * inset, 1);
+    style.size = label.size;
     Canvas canvas(data->surface());
-    canvas.drawImage(caption, Matrix{1, 0, 0, 1, 4, 4}, {}, 1.0);
+    // In the middle, unless the art puts it elsewhere (beside what is drawn on the picture).
+    const double alignX = sym->bitmapCaptionAlignX >= 0 ? sym->bitmapCaptionAlignX : 0.5;
+    const double alignY = sym->bitmapCaptionAlignY >= 0 ? sym->bitmapCaptionAlignY : 0.5;
+    double top = inset + std::max(0.0, h - 2 * inset - label.height) * alignY;
+    for (size_t i = 0; i < label.lines.size(); ++i) {
+      Surface line = engine.render(label.lines[i].text, style);
+      double x = std::round(inset + (w - 2 * inset - label.lines[i].width) * alignX);
+      double y = std::round(top + label.lineHeight * static_cast<double>(i));
+      canvas.drawImage(line, Matrix{1, 0, 0, 1, x, y}, {}, 1.0);
+      data->captionArea = data->captionArea.united({x, y, std::max(label.lines[i].width, 1e-9), label.lineHeight});
+    }
+    data->caption = sym->bitmapCaption;
+    data->captionSize = label.size;
   }
   return data;
 }

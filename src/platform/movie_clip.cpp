@@ -1,9 +1,11 @@
 #include "platform/movie_clip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/library.h"
 #include "platform/runtime.h"
+#include "platform/text/label_fit.h"
 #include "platform/text/text_field.h"
 #include "platform/trace.h"
 
@@ -11,6 +13,7 @@ namespace platform {
 
 namespace {
 const std::vector<std::pair<std::string, int>> kNoLabels;
+const double kCaptionInset = 4;  // room between a box's edge and its caption
 
 void drawBox(Graphics& g, const PlaceholderBox& box) {
   uint32_t rgb = box.argb & 0xffffff;
@@ -21,10 +24,23 @@ void drawBox(Graphics& g, const PlaceholderBox& box) {
   g.endFill();
   if (box.outline) g.lineStyle(0);
   if (!box.caption.empty()) {
-    // Dark text on light boxes, light text on dark ones.
-    double luma = 0.299 * ((rgb >> 16) & 0xff) + 0.587 * ((rgb >> 8) & 0xff) + 0.114 * (rgb & 0xff);
-    uint32_t ink = box.captionArgb ? box.captionArgb : (alpha > 0.3 && luma < 110) ? 0xfff0f0f0 : 0xff202020;
-    g.drawCaption(box.caption, box.x + 4, box.y + 4, box.captionSize, ink);
+    // Dark on light and light on dark, against what a person sees through the box (most
+    // often a light panel). The art's own ink where the box is solid enough to judge
+    // and the ink stands out from it; on a box one mostly sees through, the art knows
+    // best what lies behind.
+    const uint32_t ground = blendRgb(rgb, kUsualPanelRgb, alpha);
+    uint32_t ink = inkFor(ground);
+    if (box.captionArgb && (alpha <= 0.3 || contrastRatio(box.captionArgb & 0xffffff, ground) >= kLeastLabelContrast))
+      ink = box.captionArgb;
+    // One character stands for an icon (an arrow, a star, a close cross) and sits in the
+    // middle; longer labels read from the top-left corner, unless the art says otherwise.
+    const Rect area{box.x + kCaptionInset, box.y + kCaptionInset, std::max(0.0, box.width - 2 * kCaptionInset),
+                    std::max(0.0, box.height - 2 * kCaptionInset)};
+    // Never smaller than a person can read in a small window.
+    const double size = std::max(box.captionSize, kSmallestLabelSize);
+    const double icon = utf8Characters(box.caption).size() == 1 ? 0.5 : 0;
+    g.drawCaption(box.caption, area, size, ink, box.captionAlignX >= 0 ? box.captionAlignX : icon,
+                  box.captionAlignY >= 0 ? box.captionAlignY : icon);
   }
 }
 
@@ -241,6 +257,7 @@ DisplayObjectPtr MovieClip::createTimelineChild(const ChildPlacement& placement)
     tf->defaultTextFormat.bold = t.bold;
     tf->wordWrap = t.wordWrap;
     tf->multiline = true;
+    tf->fitToBox = true;
     tf->setWidth(t.width);
     tf->setHeight(t.height);
     tf->setText(t.text);

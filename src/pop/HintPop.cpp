@@ -17,6 +17,7 @@ constexpr double kPressScale = 0.9;
 }  // namespace
 
 HintPop::HintPop() : BasePop(CLASS_NAME) {
+  name = CLASS_NAME;  // the instance name scripted runs reach it by, as the other popups
   dialogMC_ = getChild<platform::MovieClip>("_dialogMC");
   if (!dialogMC_) {
     tessel::Log::logError(CLASS_NAME, "the art has no _dialogMC");

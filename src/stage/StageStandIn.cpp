@@ -56,7 +56,7 @@ StageStandIn::StageStandIn(std::string title, int tiles, bool vertical, int home
   backBtn->graphics.beginFill(0xff9040);
   backBtn->graphics.drawRect(-130, -45, 260, 90);
   backBtn->graphics.endFill();
-  backBtn->graphics.drawCaption("もどる", -40, -18, 30, 0xff202020);
+  backBtn->graphics.drawCaption("もどる", {-126, -41, 252, 82}, 30, 0xff202020, 0.5, 0.5);
   addChild(backBtn);
   placeBackButton();
 }

@@ -13,7 +13,7 @@ PlaceholderScene::PlaceholderScene(std::string sceneName, std::uint32_t colour) 
   graphics.beginFill(colour);
   graphics.drawRect(0, 0, Main::stageWidth, Main::stageHeight);
   graphics.endFill();
-  graphics.drawCaption(sceneName_, 180, 520, 40, 0xff202020);
+  graphics.drawCaption(sceneName_, {40, 500, Main::stageWidth - 80.0, 120}, 40, 0xff202020, 0.5, 0.5);
 }
 
 PlaceholderScene::~PlaceholderScene() = default;

@@ -35,6 +35,11 @@ TEST_F(ManifestTest, LoadErrorsNameTheFileAndTheEntry) {
       {"class defined twice", R"({"symbols":[{"class":"A"},{"class":"A"}]})", "defined twice"},
       {"child range outside", R"({"symbols":[{"class":"A","frames":4,"children":[{"name":"x","on":[2,6]}]}]})",
        "child x on frames 2..6 outside 1..4"},
+      {"caption placed nowhere", R"({"symbols":[{"class":"A","box":{"w":9,"h":9,"caption":"x","captionAt":"up"}}]})",
+       "bad captionAt \"up\""},
+      {"picture caption placed nowhere",
+       R"({"symbols":[{"class":"B","kind":"bitmap","width":9,"height":9,"captionAt":"top-middle"}]})",
+       "bad captionAt \"top-middle\""},
       {"not JSON", "{symbols", "not valid JSON"},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/script/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "platform/mouse_event.h"
 #include "platform/movie_clip.h"
 #include "platform/runtime.h"
+#include "platform/label_audit.h"
 #include "platform/stage.h"
 #include "platform/trace.h"
 
@@ -104,7 +106,7 @@ std::vector<std::string> splitWords(const std::string& line, std::string& kept) 
 int conditionArity(const std::string& kind) {
   static const std::map<std::string, int> arity{
       {"scene", 1}, {"visible", 1}, {"hidden", 1}, {"frame", 2},  {"end", 1},   {"save", 2},
-      {"stage-state", 2}, {"sticker", 1}, {"popup", 1}, {"log", -1}, {"sound", 1}, {"outcome", 1}};
+      {"stage-state", 2}, {"sticker", 1}, {"popup", 1}, {"log", -1}, {"sound", 1}, {"outcome", 1}, {"readable", 1}};
   auto it = arity.find(kind);
   return it == arity.end() ? -2 : it->second;
 }
@@ -440,6 +442,37 @@ ScriptRunner::Evaluation ScriptRunner::evaluateFrom(const std::vector<std::strin
     }
     e.seen = started.empty() || started.back().seq <= soundCursor_ ? "no sound since the last match"
                                                                     : "last sound: " + started.back().name;
+    return e;
+  }
+  if (kind == "readable") {
+    std::string missing;
+    auto obj = resolvePath(args[0], missing);
+    if (!obj) {
+      e.checked = false;
+      e.seen = "no object named " + missing;
+      return e;
+    }
+    // Read on the whole screen, so that what covers them from elsewhere counts too.
+    auto below = [&](const DisplayObject* o) {
+      for (; o; o = o->parent())
+        if (o == obj.get()) return true;
+      return false;
+    };
+    // A sweep's own popups stand over the play only for the sweep's sake.
+    LabelAuditSettings settings;
+    if (sweep_) settings.leaveOut = [this](const DisplayObject& o) { return hooks_.isPausePopup(o); };
+    std::vector<const DisplayObject*> read;
+    std::vector<LabelProblem> problems;
+    for (auto& p : auditLabels(runtime_.stage(), settings, &read))
+      if (below(p.owner)) problems.push_back(p);
+    if (std::none_of(read.begin(), read.end(), below)) {
+      e.checked = false;
+      e.seen = args[0] + " shows no label to read";
+      return e;
+    }
+    e.holds = problems.empty();
+    e.seen = describeLabelProblems(problems);
+    if (!e.seen.empty() && e.seen.back() == '\n') e.seen.pop_back();
     return e;
   }
   if (kind == "outcome") {

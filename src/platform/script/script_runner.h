@@ -27,7 +27,12 @@
 //
 // Conditions: scene NAME, visible PATH, hidden PATH, frame PATH N, end TAG,
 // save KEY VALUE, stage-state N S, sticker N, popup NAME, log TEXT, sound NAME,
-// outcome TEXT, not CONDITION.
+// outcome TEXT, readable PATH, not CONDITION.
+//
+// readable PATH holds when every label that PATH draws, itself or below it, can be read
+// where it stands on the screen: inside its shape and the screen, at a readable size,
+// standing out from what lies behind it, neither covered nor written over
+// (label_audit.h).
 //
 // `sweep` makes the rest of the run a pause sweep (pause_sweep.h); `outcome` prints
 // what the play-through leaves behind, in the form `outcome TEXT` checks.

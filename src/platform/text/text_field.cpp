@@ -9,6 +9,8 @@
 #include "platform/render/canvas.h"
 #include "platform/runtime.h"
 #include "platform/text/font_engine.h"
+#include "platform/text/label_fit.h"
+#include "platform/text/line_breaking.h"
 #include "platform/text/text_editing.h"
 
 namespace platform {
@@ -315,62 +317,103 @@ void TextField::setWidth(double w) {
 
 void TextField::setHeight(double h) {
   height_ = std::max(0.0, h);
+  if (fitToBox) dirty_ = true;  // the room decides the size drawn
   cacheValid_ = false;
 }
 
 void TextField::layout(FontEngine& engine) const {
-  if (!dirty_ && layoutEngine_ == &engine) return;
+  if (!dirty_ && layoutEngine_ == &engine && laidOutFitting_ == fitToBox) return;
+  laidOutFitting_ = fitToBox;
+  fitScale_ = 1;
+  layoutAt(engine, 1);
+  if (fitToBox && autoSize == "none" && !isInput()) {
+    // Smaller, one size at a time, while the text is wider or taller than the box.
+    double largest = 0;
+    for (auto& run : runs_) largest = std::max(largest, run.format.size);
+    const double floor = std::min(largest, kSmallestLabelSize);
+    const double roomW = width_ - 2 * kGutter, roomH = height_ - 2 * kGutter;
+    for (double size = std::ceil(largest) - 1; (textWidth_ > roomW || textHeight_ > roomH) && largest > 0 && size >= floor;
+         size -= 1) {
+      fitScale_ = size / largest;
+      layoutAt(engine, fitScale_);
+    }
+  }
+  dirty_ = false;
+  layoutEngine_ = &engine;
+  cacheValid_ = false;
+}
+
+void TextField::layoutAt(FontEngine& engine, double scale) const {
   lines_.clear();
   lines_.push_back({});
   double maxWidth = wordWrap ? std::max(1.0, width_ - 2 * kGutter) : 1e18;
-  auto lineHeightOf = [&](const TextFormat& f) {
+  auto styleOf = [&](const TextFormat& f) {
     TextStyle st;
-    st.size = f.size;
+    st.size = f.size * scale;
     st.bold = f.bold;
     st.font = f.font;
-    return engine.lineHeight(st);
+    return st;
   };
   TextFormat lastFormat = runs_.empty() ? defaultTextFormat : runs_.front().format;
   lines_.back().align = lastFormat.align;
+  // One paragraph at a time: its characters, broken into lines by the line-breaking rules.
+  struct Glyph {
+    std::string text;
+    const TextFormat* format;
+    double width;
+  };
+  std::vector<Glyph> paragraph;
+  auto flush = [&](bool endsWithBreak, const TextFormat& breakFormat) {
+    std::vector<std::string> chars;
+    std::vector<double> widths;
+    for (auto& g : paragraph) {
+      chars.push_back(g.text);
+      widths.push_back(g.width);
+    }
+    std::vector<size_t> breaks = lineBreaks(chars, widths, maxWidth);
+    size_t nextBreak = 0;
+    for (size_t i = 0; i < paragraph.size(); ++i) {
+      if (nextBreak < breaks.size() && breaks[nextBreak] == i) {
+        ++nextBreak;
+        lines_.push_back({});
+        lines_.back().align = paragraph[i].format->align;
+      }
+      Line& line = lines_.back();
+      const Glyph& g = paragraph[i];
+      if (line.segments.empty() || !line.segments.back().format.sameLook(*g.format))
+        line.segments.push_back({"", *g.format, 0});
+      line.segments.back().text += g.text;
+      line.segments.back().width += g.width;
+      line.width += g.width;
+      line.height = std::max(line.height, engine.lineHeight(styleOf(*g.format)));
+    }
+    paragraph.clear();
+    if (endsWithBreak) {
+      if (lines_.back().height == 0) lines_.back().height = engine.lineHeight(styleOf(breakFormat));
+      lines_.push_back({});
+      lines_.back().align = breakFormat.align;
+    }
+  };
   for (auto& run : runs_) {
-    TextStyle st;
-    st.size = run.format.size;
-    st.bold = run.format.bold;
-    st.font = run.format.font;
+    TextStyle st = styleOf(run.format);
     lastFormat = run.format;
     utf8ForEach(run.text, [&](const std::string& ch) {
-      Line* line = &lines_.back();
       if (ch == "\r") {
-        if (line->height == 0) line->height = lineHeightOf(run.format);
-        lines_.push_back({});
-        lines_.back().align = run.format.align;
+        flush(true, run.format);
         return;
       }
-      double w = engine.measure(ch, st);
-      if (line->width + w > maxWidth && line->width > 0) {
-        lines_.push_back({});
-        lines_.back().align = run.format.align;
-        line = &lines_.back();
-      }
-      if (line->segments.empty() || !line->segments.back().format.sameLook(run.format))
-        line->segments.push_back({"", run.format, 0});
-      line->segments.back().text += ch;
-      line->segments.back().width += w;
-      line->width += w;
-      line->height = std::max(line->height, lineHeightOf(run.format));
+      paragraph.push_back({ch, &run.format, engine.measure(ch, st)});
     });
   }
+  flush(false, lastFormat);
   textWidth_ = 0;
   textHeight_ = 0;
   for (auto& line : lines_) {
-    if (line.height == 0) line.height = lineHeightOf(lastFormat);
+    if (line.height == 0) line.height = engine.lineHeight(styleOf(lastFormat));
     textWidth_ = std::max(textWidth_, line.width);
     textHeight_ += line.height;
   }
   if (runs_.empty()) textHeight_ = 0;
-  dirty_ = false;
-  layoutEngine_ = &engine;
-  cacheValid_ = false;
 }
 
 void TextField::applyAutoSize(FontEngine& engine) {
@@ -411,6 +454,28 @@ std::string TextField::lineText(int index) const {
 
 Rect TextField::ownBounds() const { return {0, 0, width_, height_}; }
 
+double TextField::lineLeft(const Line& line) const {
+  if (line.align == "center") return (width_ - line.width) / 2;
+  if (line.align == "right") return width_ - kGutter - line.width;
+  return kGutter;
+}
+
+Rect TextField::textBounds() const {
+  layout(fontEngine());
+  Rect r;
+  double y = kGutter;
+  for (auto& line : lines_) {
+    if (line.width > 0) r = r.united({lineLeft(line), y, line.width, line.height});
+    y += line.height;
+  }
+  return r;
+}
+
+double TextField::drawnScale() const {
+  layout(fontEngine());
+  return fitScale_;
+}
+
 void TextField::drawContent(Canvas& canvas, const Matrix& m, const ColorTransform& ct, double a) const {
   FontEngine& engine = canvas.fonts();
   layout(engine);
@@ -421,13 +486,10 @@ void TextField::drawContent(Canvas& canvas, const Matrix& m, const ColorTransfor
     Canvas local(cache_);
     double y = kGutter;
     for (auto& line : lines_) {
-      double x0 = kGutter;
-      if (line.align == "center") x0 = (width_ - line.width) / 2;
-      else if (line.align == "right") x0 = width_ - kGutter - line.width;
-      double xx = x0;
+      double xx = lineLeft(line);
       for (auto& seg : line.segments) {
         TextStyle st;
-        st.size = seg.format.size;
+        st.size = seg.format.size * fitScale_;
         st.bold = seg.format.bold;
         st.font = seg.format.font;
         st.color = 0xff000000 | seg.format.color;

@@ -43,6 +43,9 @@ class TextField : public DisplayObject {
   int maxChars = 0;
   std::string restrict;
   bool isInput() const { return type == "input"; }
+  // A label of the art: text too big for the box is drawn smaller, one size at a
+  // time, down to the smallest readable size (label_fit.h); the format stays as set.
+  bool fitToBox = false;
 
   std::string text() const;
   void setText(const std::string& plain);
@@ -70,6 +73,11 @@ class TextField : public DisplayObject {
   size_t caretIndexAt(double x) const;
   bool fitsOneLine(const std::string& text) const;
 
+  // What the lines cover, in the field's own coordinates (empty without text).
+  Rect textBounds() const;
+  // The factor the text is drawn at (below 1 when fitted to its box).
+  double drawnScale() const;
+
   Rect ownBounds() const override;
   bool hitOwnContent(Point local) const override { return ownBounds().contains(local.x, local.y); }
   void drawContent(Canvas& canvas, const Matrix& m, const ColorTransform& ct, double a) const override;
@@ -95,6 +103,8 @@ class TextField : public DisplayObject {
 
   void changed();
   void layout(FontEngine& engine) const;
+  void layoutAt(FontEngine& engine, double scale) const;
+  double lineLeft(const Line& line) const;
   void applyAutoSize(FontEngine& engine);
   TextStyle editingStyle() const;
   double lineStartX(FontEngine& engine, const std::string& lineText) const;
@@ -109,6 +119,8 @@ class TextField : public DisplayObject {
   mutable std::vector<Line> lines_;
   mutable double textWidth_ = 0;
   mutable double textHeight_ = 0;
+  mutable double fitScale_ = 1;
+  mutable bool laidOutFitting_ = false;
   mutable Surface cache_;
   mutable bool cacheValid_ = false;
   const TextEditing* editing_ = nullptr;  // set while the field has the focus

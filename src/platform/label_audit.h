@@ -1,0 +1,50 @@
+// What a person can read of the labels on screen. Every caption of a placeholder
+// shape, caption of a placeholder picture and text field that is shown must lie inside
+// its shape and on the screen, be drawn at a readable size, stand out from what lies
+// behind it, and be neither written over by another label nor covered by a shape
+// drawn above it. A shape over the whole screen (a popup's dimmed backdrop, a curtain)
+// puts what lies below it out of the comparison: only what stands above it is read.
+// What moves on a clip's timeline just then (a popup opening, a box sliding in) is
+// left out: it is read once it rests.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display_object.h"
+#include "platform/text/label_fit.h"
+
+namespace platform {
+
+struct LabelProblem {
+  std::string where;  // the path of instance names to the label's object
+  std::string text;
+  std::string what;
+  std::string art;  // the art symbol that draws it
+  Rect inked, shape;  // on the stage
+  std::vector<Rect> inTheWay;  // what covers it or runs into it
+  const DisplayObject* owner = nullptr;  // the object that draws it
+};
+
+struct LabelAuditSettings {
+  Rect screen{0, 0, 640, 1120};
+  double smallestSize = kSmallestLabelSize;  // on the stage, after every scale
+  double leastContrast = kLeastLabelContrast;  // between the ink and what lies behind it
+  // A symbol of the art looked at on its own: its own boxes, pictures and text fields
+  // only (the symbols placed in it are looked at on their own), at its own scale, with
+  // no screen around it, and no comparison between parts (the code decides which of
+  // them show together).
+  bool alone = false;
+  // Objects left out with all they hold, as if they were not there.
+  std::function<bool(const DisplayObject&)> leaveOut;
+};
+
+// `read`, when given, receives the object of every label that was read.
+std::vector<LabelProblem> auditLabels(const DisplayObject& root, const LabelAuditSettings& settings = {},
+                                      std::vector<const DisplayObject*>* read = nullptr);
+
+// One line per problem.
+std::string describeLabelProblems(const std::vector<LabelProblem>& problems);
+
+}  // namespace platform
