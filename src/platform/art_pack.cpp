@@ -51,6 +51,7 @@ class Reader {
     b.caption = str();
     b.captionSize = f64();
     b.captionArgb = u32();
+    b.captionAlignX = f64(), b.captionAlignY = f64();
     b.outline = u8();
     return b;
   }
@@ -149,6 +150,7 @@ ArtPack::Decoded ArtPack::decode(size_t i, const std::string& artFolder) const {
     sym.bitmapWidth = r.i32(), sym.bitmapHeight = r.i32();
     sym.bitmapArgb = r.u32();
     sym.bitmapCaption = r.str();
+    sym.bitmapCaptionAlignX = r.f64(), sym.bitmapCaptionAlignY = r.f64();
   } else {
     sym.totalFrames = r.i32();
     for (uint32_t n = r.count(8); n > 0; --n) {

@@ -20,7 +20,7 @@ namespace platform::artpack {
 // the start of the body). Numbers are stored in the machine's own byte order: the pack
 // is made and read by the same build.
 constexpr char kMagic[8] = {'P', 'I', 'P', 'O', 'A', 'R', 'T', '1'};
-constexpr uint32_t kFormatVersion = 1;
+constexpr uint32_t kFormatVersion = 2;
 constexpr size_t kHeaderSize = 8 + 4 + 4 + 8 + 8 + 8;
 constexpr size_t kEntrySize = 16;
 

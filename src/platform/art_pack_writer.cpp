@@ -31,6 +31,7 @@ class Writer {
     str(b.caption);
     f64(b.captionSize);
     u32(b.captionArgb);
+    f64(b.captionAlignX), f64(b.captionAlignY);
     u8(b.outline);
   }
   void optional(const std::optional<double>& v) {
@@ -47,6 +48,7 @@ void writeSymbol(Writer& w, const ClipSymbol& sym, uint32_t file, const std::map
     w.i32(sym.bitmapWidth), w.i32(sym.bitmapHeight);
     w.u32(sym.bitmapArgb);
     w.str(sym.bitmapCaption);
+    w.f64(sym.bitmapCaptionAlignX), w.f64(sym.bitmapCaptionAlignY);
     return;
   }
   w.i32(sym.totalFrames);

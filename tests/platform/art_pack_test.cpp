@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 std::string describe(const platform::PlaceholderBox& b) {
   std::ostringstream o;
   o << b.x << "," << b.y << "," << b.width << "," << b.height << "," << b.argb << "," << b.caption << "," << b.captionSize
-    << "," << b.captionArgb << "," << b.outline;
+    << "," << b.captionArgb << "," << b.captionAlignX << "," << b.captionAlignY << "," << b.outline;
   return o.str();
 }
 
@@ -38,7 +38,7 @@ std::string describe(const platform::ClipSymbol& s) {
   std::ostringstream o;
   o << s.className << " file=" << fs::path(s.sourceFile).filename().string() << " kind=" << static_cast<int>(s.kind)
     << " frames=" << s.totalFrames << " keys=" << s.hasKeys << " bitmap=" << s.bitmapWidth << "x" << s.bitmapHeight << ","
-    << s.bitmapArgb << "," << s.bitmapCaption << "\n";
+    << s.bitmapArgb << "," << s.bitmapCaption << "," << s.bitmapCaptionAlignX << "," << s.bitmapCaptionAlignY << "\n";
   for (auto& [label, frame] : s.labels) o << " label " << label << "@" << frame << "\n";
   for (auto& b : s.boxes) o << " box " << describe(b) << "\n";
   for (auto& c : s.children) {
