@@ -18,7 +18,7 @@ namespace {
 
 const char* const kPanels[] = {"top_in", "sousin_in", "sousin2_in", "jusin_in", "jusin2_in"};
 
-std::shared_ptr<DataIkouPop>& slot() {
+std::shared_ptr<DataIkouPop>& openDataIkouPop() {
   static std::shared_ptr<DataIkouPop> instance;
   return instance;
 }
@@ -28,27 +28,27 @@ std::shared_ptr<DataIkouPop>& slot() {
 // Show and close ----------------------------------------------------------------------
 
 void DataIkouPop::show() {
-  auto& inst = slot();
+  auto& inst = openDataIkouPop();
   if (!inst) inst = std::make_shared<DataIkouPop>();
   inst->showNow();
 }
 
 void DataIkouPop::close() {
-  if (auto& inst = slot(); inst && inst->shownFlg_) inst->closeNow();
+  if (auto& inst = openDataIkouPop(); inst && inst->shownFlg_) inst->closeNow();
 }
 
-bool DataIkouPop::isShown() { return slot() && slot()->shownFlg_; }
+bool DataIkouPop::isShown() { return openDataIkouPop() && openDataIkouPop()->shownFlg_; }
 
-DataIkouPop* DataIkouPop::getInstance() { return slot().get(); }
+DataIkouPop* DataIkouPop::getInstance() { return openDataIkouPop().get(); }
 
 DataIkouPop::DataIkouPop() : tessel::BaseMovieClipClass(CLASS_NAME) { buildLayout(); }
 
 DataIkouPop::~DataIkouPop() = default;
 
 void DataIkouPop::dispose() {
-  auto keep = slot();  // this object may be the last owner
+  auto keep = openDataIkouPop();  // this object may be the last owner
   if (shownFlg_) closeNow();
-  if (keep.get() == this) slot().reset();
+  if (keep.get() == this) openDataIkouPop().reset();
 }
 
 bool DataIkouPop::buildLayout() {

@@ -5,12 +5,6 @@
 #include "tessel/core/Log.h"
 #include "tessel/utility/McUtil.h"
 
-namespace {
-
-constexpr double kPressScale = 0.9;
-
-}  // namespace
-
 KaihoPop::KaihoPop() : BasePop(CLASS_NAME) {
   dialogMC_ = getChild<platform::MovieClip>("_dialogMC");
   if (!dialogMC_) {
@@ -19,10 +13,12 @@ KaihoPop::KaihoPop() : BasePop(CLASS_NAME) {
   }
   adBtn_ = dialogMC_->getChild<platform::MovieClip>("_adBtn");
   closeBtnMC_ = dialogMC_->getChild<platform::MovieClip>("_closeBtn");
-  if (closeBtnMC_) addCloseButton(closeBtnMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, kPressScale);
+  if (closeBtnMC_)
+    addCloseButton(
+        closeBtnMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, ButtonManager::PRESSED_SCALE);
   if (adBtn_ && main && main->buttonManager)
-    main->buttonManager->addEventListenerDownUp(adBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_VIDEO; },
-                                                kPressScale);
+    main->buttonManager->addEventListenerDownUp(
+        adBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_VIDEO; }, ButtonManager::PRESSED_SCALE);
 }
 
 void KaihoPop::_open() { openCommon(); }

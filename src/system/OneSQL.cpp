@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kClass = "OneSQL";
+const char* const kOneSQLClass = "OneSQL";
 constexpr int kBusyTimeoutMs = 2000;
 
 std::unique_ptr<OneSQL>& theLayer() {
@@ -92,21 +92,22 @@ void OneSQL::start() {
 
   // The prefix names a table in SQL text, so it must be a plain word.
   if (!isIdentifier("etc_data_" + prefix_)) {
-    tessel::Log::logError(kClass, "getInstance() @ Unusable app prefix: " + prefix_);
+    tessel::Log::logError(kOneSQLClass, "getInstance() @ Unusable app prefix: " + prefix_);
     disp_err_pop(saveerror::sqlError(SQLITE_MISUSE, "invalid app prefix", prefix_));
     return;
   }
   // External cards hold the save only on Android; this build keeps it in the storage folder.
-  if (!sdPath_.empty()) tessel::Log::logInfo(kClass, "getInstance() @ Card folder ignored on this system: " + sdPath_);
+  if (!sdPath_.empty())
+    tessel::Log::logInfo(kOneSQLClass, "getInstance() @ Card folder ignored on this system: " + sdPath_);
   if (!AppStorage::ensureFolder(folder)) {
-    tessel::Log::logError(kClass, "getInstance() @ Cannot create the storage folder " + folder);
+    tessel::Log::logError(kOneSQLClass, "getInstance() @ Cannot create the storage folder " + folder);
   }
 
   firstFLg_ = savefiles::exists(backupPath_) ? 0 : 1;
 
   long long freeBytes = AppStorage::freeSpace(folder);
   if (freeBytes < 0) {
-    tessel::Log::logWarning(kClass, "getInstance() @ Free space of " + folder + " is unknown.");
+    tessel::Log::logWarning(kOneSQLClass, "getInstance() @ Free space of " + folder + " is unknown.");
   } else if (freeBytes < MIN_FREE_BYTES) {
     disp_err_pop(saveerror::freeSpaceShort(freeBytes));
     return;
@@ -127,7 +128,7 @@ void OneSQL::start() {
 void OneSQL::copyTablesFromMaster() {
   for (const std::string& table : copyTables_) {
     if (!isIdentifier(table)) {
-      tessel::Log::logError(kClass, "copyTables() @ Not a table name: " + table);
+      tessel::Log::logError(kOneSQLClass, "copyTables() @ Not a table name: " + table);
       continue;
     }
     if (!execute_in(master_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {table})) return;
@@ -165,12 +166,13 @@ void OneSQL::copyTablesFromMaster() {
 bool OneSQL::openUserForWriting() {
   unwritable_ = savefiles::whyNotWritable(userPath_);
   if (!unwritable_.empty()) {
-    tessel::Log::logError(kClass, "_open() @ The save cannot be written: " + unwritable_);
+    tessel::Log::logError(kOneSQLClass, "_open() @ The save cannot be written: " + unwritable_);
     write_.noteError(SQLITE_READONLY, unwritable_);
     return false;
   }
   if (saveLostBesideBackup()) {
-    tessel::Log::logWarning(kClass, "_open() @ The user database is missing or empty while the backup holds a save.");
+    tessel::Log::logWarning(kOneSQLClass,
+                            "_open() @ The user database is missing or empty while the backup holds a save.");
     write_.noteError(SQLITE_NOTADB, "the user database is missing or empty");
     return false;
   }
@@ -184,7 +186,7 @@ bool OneSQL::openUserForWriting() {
     ok = write_.exec("PRAGMA journal_mode=DELETE") && write_.exec("PRAGMA synchronous=FULL") && write_.quickCheck();
   }
   if (!ok) {
-    tessel::Log::logWarning(kClass, "_open() @ User database does not open for writing: " + write_.lastError());
+    tessel::Log::logWarning(kOneSQLClass, "_open() @ User database does not open for writing: " + write_.lastError());
     write_.close();
     return false;
   }
@@ -192,7 +194,7 @@ bool OneSQL::openUserForWriting() {
     firstBackupMade_ = true;
     std::string error;
     if (!savefiles::copyDatabaseOver(write_, backupPath_, error)) {
-      tessel::Log::logWarning(kClass, "onDatabaseOpen() @ First backup failed: " + error);
+      tessel::Log::logWarning(kOneSQLClass, "onDatabaseOpen() @ First backup failed: " + error);
       backUpupdFlg_ = 1;
     }
   }
@@ -203,7 +205,7 @@ bool OneSQL::openUserForReading() {
   std::string count;
   bool ok = read_.open(userPath_, SQLITE_OPEN_READONLY) && read_.queryText("SELECT count(*) FROM sqlite_master", count);
   if (!ok) {
-    tessel::Log::logWarning(kClass, "_open() @ User database does not open for reading: " + read_.lastError());
+    tessel::Log::logWarning(kOneSQLClass, "_open() @ User database does not open for reading: " + read_.lastError());
     read_.close();
     return false;
   }
@@ -216,7 +218,7 @@ bool OneSQL::openMaster() {
   std::string count;
   bool ok = master_.open(masterPath_, flags) && master_.queryText("SELECT count(*) FROM sqlite_master", count);
   if (!ok) {
-    tessel::Log::logWarning(kClass, "_open() @ Master database does not open: " + master_.lastError());
+    tessel::Log::logWarning(kOneSQLClass, "_open() @ Master database does not open: " + master_.lastError());
     master_.close();
     return false;
   }
@@ -249,11 +251,11 @@ void OneSQL::_open() {
       closeUserConnections();
       std::string error;
       if (!savefiles::copyDatabaseFileOver(backupPath_, userPath_, error)) {
-        tessel::Log::logError(kClass, "_open() @ Restoring the backup failed: " + error);
+        tessel::Log::logError(kOneSQLClass, "_open() @ Restoring the backup failed: " + error);
         showSavePanel(code);
         return;
       }
-      tessel::Log::logWarning(kClass, "_open() @ The user database was replaced by its backup.");
+      tessel::Log::logWarning(kOneSQLClass, "_open() @ The user database was replaced by its backup.");
       _open();
       return;
     }
@@ -319,7 +321,7 @@ void OneSQL::backupEXE() {
   if (isHalted() || !backUpupdFlg_ || flushFlg_) return;
   const bool wasOpen = write_.isOpen();
   if (!wasOpen && !openUserForWriting()) {
-    tessel::Log::logWarning(kClass, "backupEXE() @ User database not open; the copy waits for the next call.");
+    tessel::Log::logWarning(kOneSQLClass, "backupEXE() @ User database not open; the copy waits for the next call.");
     return;
   }
   std::string error;
@@ -337,7 +339,7 @@ void OneSQL::backupEXE() {
   if (ok) {
     backUpupdFlg_ = 0;
   } else {
-    tessel::Log::logWarning(kClass, "backupEXE() @ Copy failed, tried again next time: " + error);
+    tessel::Log::logWarning(kOneSQLClass, "backupEXE() @ Copy failed, tried again next time: " + error);
   }
 }
 
@@ -356,7 +358,7 @@ void OneSQL::_backup() {
     backUpupdFlg_ = 0;
     disp_err_pop(saveerror::recoverySucceeded());
   } else {
-    tessel::Log::logError(kClass, "_backup() @ " + error);
+    tessel::Log::logError(kOneSQLClass, "_backup() @ " + error);
     disp_err_pop(saveerror::recoveryFailed());
   }
 }
@@ -421,13 +423,14 @@ bool OneSQL::execute_in(SqlConnection& conn, const std::string& sql, const Param
 
 void OneSQL::showStatementFailure(SqlConnection& conn, const std::string& sql) {
   const int code = conn.lastCode();
-  tessel::Log::logError(kClass, "execute_in() @ " + std::to_string(code) + " " + conn.lastError() + " [" + sql + "]");
+  tessel::Log::logError(kOneSQLClass,
+                        "execute_in() @ " + std::to_string(code) + " " + conn.lastError() + " [" + sql + "]");
   disp_err_pop(failureText(code, conn.lastError(), std::string(sqlite3_errstr(code)) + " [" + sql + "]"));
 }
 
 void OneSQL::rollback() {
   if (write_.isOpen() && !sqlite3_get_autocommit(write_.handle()) && !write_.exec("ROLLBACK")) {
-    tessel::Log::logError(kClass, "rollback() @ " + write_.lastError());
+    tessel::Log::logError(kOneSQLClass, "rollback() @ " + write_.lastError());
   }
 }
 
@@ -478,7 +481,7 @@ bool OneSQL::runWrite(const std::string& sql, const Params& params) {
 void OneSQL::deleteAction(const std::string& table, const std::string& where, const Params& whereParams) {
   if (isHalted()) return;
   if (!isIdentifier(table)) {
-    tessel::Log::logError(kClass, "deleteAction() @ Not a table name: " + table);
+    tessel::Log::logError(kOneSQLClass, "deleteAction() @ Not a table name: " + table);
     return;
   }
   runWrite("DELETE FROM " + table + " where " + where, whereParams);
@@ -488,14 +491,14 @@ void OneSQL::updateAction(const std::string& table, const Values& values, const 
                           const Params& whereParams) {
   if (isHalted()) return;
   if (!isIdentifier(table)) {
-    tessel::Log::logError(kClass, "updateAction() @ Not a table name: " + table);
+    tessel::Log::logError(kOneSQLClass, "updateAction() @ Not a table name: " + table);
     return;
   }
   std::string sets;
   Params params;
   for (const auto& [column, value] : values) {
     if (!isIdentifier(column)) {
-      tessel::Log::logError(kClass, "updateAction() @ Not a column name: " + column);
+      tessel::Log::logError(kOneSQLClass, "updateAction() @ Not a column name: " + column);
       return;
     }
     if (!sets.empty()) sets += ",";
@@ -510,14 +513,14 @@ void OneSQL::updateAction(const std::string& table, const Values& values, const 
 void OneSQL::insertAction(const std::string& table, const Values& values) {
   if (isHalted()) return;
   if (!isIdentifier(table)) {
-    tessel::Log::logError(kClass, "insertAction() @ Not a table name: " + table);
+    tessel::Log::logError(kOneSQLClass, "insertAction() @ Not a table name: " + table);
     return;
   }
   std::string columns, placeholders;
   Params params;
   for (const auto& [column, value] : values) {
     if (!isIdentifier(column)) {
-      tessel::Log::logError(kClass, "insertAction() @ Not a column name: " + column);
+      tessel::Log::logError(kOneSQLClass, "insertAction() @ Not a column name: " + column);
       return;
     }
     if (!columns.empty()) {

@@ -8,7 +8,7 @@
 #include "platform/script/script_runner.h"
 #include "support/whole_game_test.h"
 #include "system/GameScriptHooks.h"
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 #include "system/transfer_fake_maker.h"
 
 namespace {
