@@ -45,5 +45,7 @@ fuzz: build-fuzz
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
+# The tests' data folders in memory go with their build folders.
 clean:
+	@for b in $(BUILD) $(ASAN_BUILD); do [ -f $$b/memory-test-data-root ] && rm -rf "$$(cat $$b/memory-test-data-root)"; done; true
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
