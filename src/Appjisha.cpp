@@ -13,13 +13,13 @@
 
 namespace {
 
-const platform::ClipSymbol* artOf(const std::string& className) {
+const platform::ClipSymbol* appjishaArt(const std::string& className) {
   const platform::ClipSymbol* art = platform::Library::global().find(className);
   if (!art) tessel::Log::logWarning(className, "no art; the app wall is drawn empty");
   return art;
 }
 
-std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const std::string& name) {
+std::shared_ptr<platform::MovieClip> appjishaPiece(platform::MovieClip& clip, const std::string& name) {
   if (auto piece = clip.getChild<platform::MovieClip>(name)) return piece;
   auto made = std::make_shared<platform::MovieClip>();
   made->name = name;
@@ -55,13 +55,13 @@ std::shared_ptr<Appjisha> Appjisha::create(Main* main, const std::string& host, 
 Appjisha::Appjisha(Main* main, const std::string& host, int appId, const std::string& vNo, int /*mode*/,
                    platform::BitmapDataPtr haikei, platform::BitmapDataPtr closeButton, platform::BitmapDataPtr title,
                    const std::string& lang)
-    : platform::MovieClip(artOf(ART)), language(lang), main_(main) {
-  haikei_ = pieceOf(*this, "mc_haikei");
-  blackCover_ = pieceOf(*this, "mc_blackCover");
-  moji_ = pieceOf(*this, "mc_moji");
-  closeButton_ = pieceOf(*this, "button_close");
-  in_ = pieceOf(*this, "mc_in");
-  loading_ = pieceOf(*this, "anim_loading");
+    : platform::MovieClip(appjishaArt(ART)), language(lang), main_(main) {
+  haikei_ = appjishaPiece(*this, "mc_haikei");
+  blackCover_ = appjishaPiece(*this, "mc_blackCover");
+  moji_ = appjishaPiece(*this, "mc_moji");
+  closeButton_ = appjishaPiece(*this, "button_close");
+  in_ = appjishaPiece(*this, "mc_in");
+  loading_ = appjishaPiece(*this, "anim_loading");
   putBitmap(*haikei_, std::move(haikei), true);
   putBitmap(*closeButton_, std::move(closeButton), false);
   putBitmap(*moji_, std::move(title), false);

@@ -24,6 +24,8 @@ class ButtonManager {
 
   static constexpr int NO_KEY = 99999;
   static constexpr int GUARD_MS = 100;
+  // The scale the game's buttons shrink to while held.
+  static constexpr double PRESSED_SCALE = 0.9;
   static inline const std::string DEFAULT_SOUND = "SE_BUTTON";
 
   // With no click manager given, the application object's is used.

@@ -23,7 +23,7 @@ int GameScene::tutorialObiUpFlg = 0;
 
 namespace {
 
-const std::string kClass = "GameScene";
+const std::string kGameSceneClass = "GameScene";
 
 // The middle of tile 2 on the arrows' line, where the picture start button stands.
 constexpr double kPictureStartX = 960;
@@ -38,7 +38,9 @@ const platform::ClipSymbol* GameScene::artSymbol() {
   return symbol && symbol->kind == platform::ClipSymbol::Kind::Clip ? symbol : nullptr;
 }
 
-GameScene::GameScene() : platform::MovieClip(artSymbol()), main(Main::getInstance()), popups_(*this) { name = kClass; }
+GameScene::GameScene() : platform::MovieClip(artSymbol()), main(Main::getInstance()), popups_(*this) {
+  name = kGameSceneClass;
+}
 
 GameScene::~GameScene() = default;
 
@@ -51,7 +53,7 @@ std::shared_ptr<platform::MovieClip> GameScene::placed(const std::string& childN
   auto clip = getChild<platform::MovieClip>(childName);
   if (clip) return clip;
   // A piece the art lacks is an error; an empty clip stands in so that the visit goes on.
-  tessel::Log::logError(kClass, "the art has no " + childName);
+  tessel::Log::logError(kGameSceneClass, "the art has no " + childName);
   clip = std::make_shared<platform::MovieClip>();
   clip->name = childName;
   clip->visible = false;
@@ -64,10 +66,10 @@ std::shared_ptr<platform::MovieClip> GameScene::placed(const std::string& childN
 void GameScene::_start() {
   if (!main) main = Main::getInstance();
   if (!main || !main->pro || !main->tables) {
-    tessel::Log::logError(kClass, "_start @ no application object");
+    tessel::Log::logError(kGameSceneClass, "_start @ no application object");
     return;
   }
-  if (!symbol()) tessel::Log::logError(kClass, "the art has no clip " + ART_CLASS);
+  if (!symbol()) tessel::Log::logError(kGameSceneClass, "the art has no clip " + ART_CLASS);
   Pro& pro = *main->pro;
   Tables& tables = *main->tables;
 
@@ -189,15 +191,15 @@ void GameScene::createStage() {
   try {
     stage_ = StageRegistry::create(className);
   } catch (const std::exception& e) {
-    tessel::Log::logError(kClass, className + " could not be made: " + e.what());
+    tessel::Log::logError(kGameSceneClass, className + " could not be made: " + e.what());
     stage_.reset();
   }
   standIn_ = !stage_;
   if (stage_) return;
   // A stage that is not built yet: the visit goes on around a stand-in.
   if (!StageRegistry::has(className))
-    tessel::Log::logError(kClass, "no stage class " + className + " for stage " + std::to_string(stgNo) +
-                                      "; a stand-in stage is shown");
+    tessel::Log::logError(kGameSceneClass, "no stage class " + className + " for stage " + std::to_string(stgNo) +
+                                               "; a stand-in stage is shown");
   Tables& tables = *main->tables;
   stage_ = std::make_shared<StageStandIn>(tables.getStageName(stgNo), tables.getStageTile(stgNo),
                                           tables.getStageIsUpDownBtn(stgNo) > 0, tables.getStageTileStandard(stgNo));
@@ -219,7 +221,7 @@ void GameScene::setupStartButton(int type) {
       bitmap->y = -picture->height() / 2.0;
       startBtn->addChild(bitmap);
     } else {
-      tessel::Log::logError(kClass, "the art has no START_BTN_SANPAI; the start button keeps its own look");
+      tessel::Log::logError(kGameSceneClass, "the art has no START_BTN_SANPAI; the start button keeps its own look");
     }
     startBtn->x = kPictureStartX;
     startBtn->y = kPictureStartY;

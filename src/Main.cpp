@@ -33,7 +33,7 @@ Main* Main::_instance = nullptr;
 
 namespace {
 
-const char* const kClass = "Main";
+const char* const kMainClass = "Main";
 
 // The data files, in the order start-up adds them.
 const char* const kDataFiles[] = {"stageData.txt",        "hintData.txt",         "stickerData.txt",
@@ -280,4 +280,4 @@ void Main::playBGM(const std::string& name) {
   if (_instance && _instance->soundMaster) _instance->soundMaster->playBGM(name);
 }
 
-void Main::logInfo(const std::string& text) const { tessel::Log::logInfo(kClass, text); }
+void Main::logInfo(const std::string& text) const { tessel::Log::logInfo(kMainClass, text); }

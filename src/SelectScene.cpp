@@ -29,10 +29,9 @@
 
 namespace {
 
-const std::string kClass = "SelectScene";
+const std::string kSelectSceneClass = "SelectScene";
 const std::string kArt = "SelectScene";
-constexpr double kPressScale = 0.9;
-constexpr double kParkedX = 2000;
+constexpr double kSelectParkedX = 2000;
 // The sequel's key for the store-redirect page.
 const std::string kSequelKey = "pipo2";
 
@@ -48,7 +47,7 @@ platform::MovieClipPtr clipIn(const platform::DisplayObjectContainer* parent, co
 
 }  // namespace
 
-SelectScene::SelectScene() : MovieClip(sceneArt()), main(Main::getInstance()) { name = kClass; }
+SelectScene::SelectScene() : MovieClip(sceneArt()), main(Main::getInstance()) { name = kSelectSceneClass; }
 
 SelectScene::~SelectScene() = default;
 
@@ -96,17 +95,17 @@ void SelectScene::_start() {
   addLoop();
   main = Main::getInstance();
   if (!main || !main->pro || !main->tables || !main->buttonManager || !main->myClickManager) {
-    tessel::Log::logError(kClass, "_start() @ the application object is not set up; the screen stays empty");
+    tessel::Log::logError(kSelectSceneClass, "_start() @ the application object is not set up; the screen stays empty");
     return;
   }
   if (!symbol()) {
-    tessel::Log::logError(kClass, "_start() @ the art has no " + kArt + "; the screen stays empty");
+    tessel::Log::logError(kSelectSceneClass, "_start() @ the art has no " + kArt + "; the screen stays empty");
     return;
   }
   try {
     built_ = build();
   } catch (const platform::UnknownSymbolError& e) {
-    tessel::Log::logError(kClass, std::string("_start() @ the art is incomplete: ") + e.what());
+    tessel::Log::logError(kSelectSceneClass, std::string("_start() @ the art is incomplete: ") + e.what());
     built_ = false;
   }
 }
@@ -124,7 +123,7 @@ bool SelectScene::build() {
   bonas_pipoShadow = getChildByName("bonas_pipoShadow");
   if (!footerMC || !footerMC->leftBtn || !footerMC->rightBtn || !seriesBtn || !soundBtn || !stickerBtn || !pipoApp ||
       !pipoShadow || !bonas_pipoShadow) {
-    tessel::Log::logError(kClass, "_start() @ the art lacks the footer, a header button or a decoration");
+    tessel::Log::logError(kSelectSceneClass, "_start() @ the art lacks the footer, a header button or a decoration");
     return false;
   }
   footerMC->leftBtn->visible = false;
@@ -203,7 +202,7 @@ void SelectScene::showStartPage() {
   startPage.wakuSelectAnim(slot);
   footerMC->dotAnimEnd(1);
   PAGE_ARR[1]->visible = false;
-  PAGE_ARR[1]->x = kParkedX;
+  PAGE_ARR[1]->x = kSelectParkedX;
   pageNo = start;
   footerMC->dotAnimStart(pageNo);
   startPage.visible = true;
@@ -218,17 +217,17 @@ void SelectScene::showStartPage() {
 void SelectScene::registerButtons() {
   ButtonManager& buttons = *main->buttonManager;
   buttons.addEventListenerDownUp(
-      footerMC->leftBtn.get(), [this](platform::MouseEvent& e) { onLeft(e); }, kPressScale);
+      footerMC->leftBtn.get(), [this](platform::MouseEvent& e) { onLeft(e); }, ButtonManager::PRESSED_SCALE);
   buttons.addEventListenerDownUp(
-      footerMC->rightBtn.get(), [this](platform::MouseEvent& e) { onRight(e); }, kPressScale);
+      footerMC->rightBtn.get(), [this](platform::MouseEvent& e) { onRight(e); }, ButtonManager::PRESSED_SCALE);
   buttons.addEventListenerDownUp(
-      seriesBtn.get(), [this](platform::MouseEvent& e) { onSeries(e); }, kPressScale);
+      seriesBtn.get(), [this](platform::MouseEvent& e) { onSeries(e); }, ButtonManager::PRESSED_SCALE);
   buttons.addEventListenerDownUp(
-      soundBtn.get(), [this](platform::MouseEvent& e) { onSound(e); }, kPressScale);
+      soundBtn.get(), [this](platform::MouseEvent& e) { onSound(e); }, ButtonManager::PRESSED_SCALE);
   buttons.addEventListenerDownUp(
-      stickerBtn.get(), [this](platform::MouseEvent& e) { onSticker(e); }, kPressScale);
+      stickerBtn.get(), [this](platform::MouseEvent& e) { onSticker(e); }, ButtonManager::PRESSED_SCALE);
   buttons.addEventListenerDownUp(
-      pipoApp.get(), [this](platform::MouseEvent& e) { onPipo2App(e); }, kPressScale);
+      pipoApp.get(), [this](platform::MouseEvent& e) { onPipo2App(e); }, ButtonManager::PRESSED_SCALE);
 }
 
 // Stages the progress may not have opened yet: the last story once 26 of the stages
@@ -495,7 +494,7 @@ void SelectScene::runPageMove() {
   arriving._loop();
   if (leaving.getAnimStat() == PageBaseMC::ANIM_DONE) {
     leaving.visible = false;
-    leaving.x = kParkedX;
+    leaving.x = kSelectParkedX;
     leaving.animEnd();
     arriving.visible = true;
     arriving.wakuAnimSet(PageBaseMC::ANIM_OPENING);

@@ -25,13 +25,14 @@
 
 namespace {
 
-const std::string kClass = "StickerScene";
-constexpr double kPressScale = 0.9;
+const std::string kStickerSceneClass = "StickerScene";
 constexpr int kTrophyStartFrame = 2;
 
 const platform::ClipSymbol* albumArt() {
   const platform::ClipSymbol* art = platform::Library::global().find(StickerScene::ART_CLASS);
-  if (!art) tessel::Log::logError(kClass, "the art " + StickerScene::ART_CLASS + " is missing; the album stays empty");
+  if (!art)
+    tessel::Log::logError(kStickerSceneClass,
+                          "the art " + StickerScene::ART_CLASS + " is missing; the album stays empty");
   return art;
 }
 
@@ -41,7 +42,7 @@ void show(platform::DisplayObject* obj, bool shown) {
 
 // The album's art places its footer by this class name; the footer's code lays out
 // the page dots on it.
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] const bool kStickerSceneRegistered = [] {
   platform::Library::global().registerClass(StickerScene::FOOTER_ART_CLASS, [] {
     return std::static_pointer_cast<platform::DisplayObject>(std::make_shared<FooterMC>(StickerScene::FOOTER_ART_CLASS));
   });
@@ -51,7 +52,7 @@ void show(platform::DisplayObject* obj, bool shown) {
 }  // namespace
 
 StickerScene::StickerScene() : platform::MovieClip(albumArt()), main(Main::getInstance()) {
-  name = kClass;
+  name = kStickerSceneClass;
   findParts();
   makeSharePop();
 }
@@ -85,7 +86,7 @@ void StickerScene::findParts() {
   stickerPop_ = getChild<StickerPop>("_stickerPop");
   stickerHintPop_ = getChild<StickerHintPop>("_stickerHintPop");
   if (!footer_ || !backBtn_ || !compMC_ || !trophyIcon_ || !trophyText_ || !stickerPop_ || !stickerHintPop_)
-    tessel::Log::logError(kClass, "the art lacks one of its parts; the album works without it");
+    tessel::Log::logError(kStickerSceneClass, "the art lacks one of its parts; the album works without it");
 }
 
 void StickerScene::makeSharePop() {
@@ -93,7 +94,7 @@ void StickerScene::makeSharePop() {
   try {
     sharePop_ = std::make_shared<SharePop>();
   } catch (const platform::UnknownSymbolError& e) {
-    tessel::Log::logError(kClass, std::string("no share popup: ") + e.what());
+    tessel::Log::logError(kStickerSceneClass, std::string("no share popup: ") + e.what());
     return;
   }
   sharePop_->name = "_sharePop";
@@ -135,11 +136,13 @@ void StickerScene::registerButtons() {
   ButtonManager* buttons = main ? main->buttonManager.get() : nullptr;
   if (!buttons) return;
   auto latch = [this](int request) { return [this, request](platform::MouseEvent&) { pageMoveFlg = request; }; };
-  if (leftBtn_) buttons->addEventListenerDownUp(leftBtn_.get(), latch(MOVE_PREV), kPressScale);
-  if (rightBtn_) buttons->addEventListenerDownUp(rightBtn_.get(), latch(MOVE_NEXT), kPressScale);
-  if (backBtn_) buttons->addEventListenerDownUp(backBtn_.get(), latch(MOVE_BACK), kPressScale);
+  if (leftBtn_) buttons->addEventListenerDownUp(leftBtn_.get(), latch(MOVE_PREV), ButtonManager::PRESSED_SCALE);
+  if (rightBtn_) buttons->addEventListenerDownUp(rightBtn_.get(), latch(MOVE_NEXT), ButtonManager::PRESSED_SCALE);
+  if (backBtn_) buttons->addEventListenerDownUp(backBtn_.get(), latch(MOVE_BACK), ButtonManager::PRESSED_SCALE);
   // The one handler that acts at once: the trophy popup opens in the callback itself.
-  if (trophyIcon_) buttons->addEventListenerDownUp(trophyIcon_.get(), [this](platform::MouseEvent&) { openTrophyPop(); }, kPressScale);
+  if (trophyIcon_)
+    buttons->addEventListenerDownUp(
+        trophyIcon_.get(), [this](platform::MouseEvent&) { openTrophyPop(); }, ButtonManager::PRESSED_SCALE);
 }
 
 void StickerScene::showCounts() {
@@ -157,7 +160,7 @@ void StickerScene::makePages() {
     try {
       pages[n] = std::make_shared<StickerListMC>();
     } catch (const platform::UnknownSymbolError& e) {
-      tessel::Log::logError(kClass, std::string("no album page: ") + e.what());
+      tessel::Log::logError(kStickerSceneClass, std::string("no album page: ") + e.what());
       pages.assign(1, nullptr);
       return;
     }
@@ -191,7 +194,7 @@ void StickerScene::openTrophyPop() {
   try {
     trophyPop_ = std::make_shared<TrophyPop>();
   } catch (const platform::UnknownSymbolError& e) {
-    tessel::Log::logError(kClass, std::string("openTrophyPop @ ") + e.what());
+    tessel::Log::logError(kStickerSceneClass, std::string("openTrophyPop @ ") + e.what());
     return;
   }
   addChild(trophyPop_);

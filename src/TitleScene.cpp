@@ -22,7 +22,7 @@
 
 namespace {
 
-const std::string kClass = "TitleScene";
+const std::string kTitleSceneClass = "TitleScene";
 
 // Alpha steps of the first-run fade: the background goes in 30 frames, the rest in 20.
 constexpr double kHaikeiFirstRunAlpha = 0.75;
@@ -33,11 +33,12 @@ constexpr double kAlphaGone = 1e-9;
 
 const platform::ClipSymbol* titleArt() {
   const platform::ClipSymbol* art = platform::Library::global().find(TitleScene::ART_CLASS);
-  if (!art) tessel::Log::logError(kClass, "the art " + TitleScene::ART_CLASS + " is missing; the title stays empty");
+  if (!art)
+    tessel::Log::logError(kTitleSceneClass, "the art " + TitleScene::ART_CLASS + " is missing; the title stays empty");
   return art;
 }
 
-void show(platform::MovieClip* clip, bool shown) {
+void showTitlePart(platform::MovieClip* clip, bool shown) {
   if (clip) clip->visible = shown;
 }
 
@@ -55,7 +56,7 @@ void clearAlpha(platform::MovieClip* clip) {
 }  // namespace
 
 TitleScene::TitleScene() : platform::MovieClip(titleArt()), main(Main::getInstance()) {
-  name = kClass;
+  name = kTitleSceneClass;
   findParts();
   if (main && main->pro) firstRun_ = main->pro->getTutorialFlg();
 }
@@ -69,7 +70,7 @@ const SceneClass& TitleScene::sceneClass() {
 
 std::shared_ptr<platform::MovieClip> TitleScene::part(const std::string& partName) const {
   auto clip = getChild<platform::MovieClip>(partName);
-  if (!clip && symbol()) tessel::Log::logWarning(kClass, "the art has no " + partName);
+  if (!clip && symbol()) tessel::Log::logWarning(kTitleSceneClass, "the art has no " + partName);
   return clip;
 }
 
@@ -130,8 +131,8 @@ void TitleScene::setUpTrophies() {
     for (int serial = 1; serial <= pro.getStickerMAX(); ++serial)
       if (pro.getStickerStat(serial) != Tables::STICKER_STEP_KAIHO) allStickers = false;
   }
-  show(clearTrophy.get(), allCleared);
-  show(sealTrophy.get(), allStickers);
+  showTitlePart(clearTrophy.get(), allCleared);
+  showTitlePart(sealTrophy.get(), allStickers);
 
   MyClickManager* clicks = main ? main->myClickManager.get() : nullptr;
   if (clicks && allCleared && clearTrophy) clicks->addEventListener(clearTrophy.get(), [this](platform::MouseEvent&) { onclear(); });
@@ -140,8 +141,8 @@ void TitleScene::setUpTrophies() {
   // The crown goes with the sticker trophy.
   pipoNormal = allStickers ? kingpipo : pipoNo;
   pipoShadow = allStickers ? kingshadow : pipoShadowNo;
-  show((allStickers ? pipoNo : kingpipo).get(), false);
-  show((allStickers ? pipoShadowNo : kingshadow).get(), false);
+  showTitlePart((allStickers ? pipoNo : kingpipo).get(), false);
+  showTitlePart((allStickers ? pipoShadowNo : kingshadow).get(), false);
 }
 
 void TitleScene::registerTouches() {
@@ -186,16 +187,16 @@ void TitleScene::hideAll() {
   for (auto* clip : {pipoNormal.get(), pipoShadow.get(), pipoTutoMae.get(), startBtnNormal.get(), startObiNormal.get(),
                      startObiTutoMae.get(), titleNormal.get(), titleTutoMaeAto.get()}) {
     deaf(clip);
-    show(clip, false);
+    showTitlePart(clip, false);
   }
   deaf(pipoAtari.get());
-  for (auto* clip : {privacyBtn.get(), lineBtn.get(), dataIkouBtn.get()}) show(clip, false);
+  for (auto* clip : {privacyBtn.get(), lineBtn.get(), dataIkouBtn.get()}) showTitlePart(clip, false);
 }
 
 void TitleScene::showFirstRunFace() {
   for (auto* clip : {pipoTutoMae.get(), startBtnNormal.get(), startObiTutoMae.get(), titleTutoMaeAto.get(),
                      privacyBtn.get(), lineBtn.get(), dataIkouBtn.get()})
-    show(clip, true);
+    showTitlePart(clip, true);
   if (haikei) {
     haikei->visible = true;
     haikei->alpha = kHaikeiFirstRunAlpha;
@@ -206,7 +207,7 @@ void TitleScene::showFirstRunFace() {
 void TitleScene::showNormalFace() {
   for (auto* clip : {pipoNormal.get(), pipoShadow.get(), startBtnNormal.get(), startObiNormal.get(), titleNormal.get(),
                      privacyBtn.get(), lineBtn.get(), dataIkouBtn.get()})
-    show(clip, true);
+    showTitlePart(clip, true);
   tessel::McUtil::enableTap(startBtnNormal.get(), false);
   hearing(pipoAtari.get());
 }
@@ -266,7 +267,7 @@ void TitleScene::openLineAtPop() {
     try {
       lineAtPop = std::make_shared<LineAtPop>();
     } catch (const platform::UnknownSymbolError& e) {
-      tessel::Log::logError(kClass, std::string("openLineAtPop @ ") + e.what());
+      tessel::Log::logError(kTitleSceneClass, std::string("openLineAtPop @ ") + e.what());
       return;
     }
     lineAtPop->x = 0;

@@ -9,13 +9,13 @@
 
 namespace {
 
-const platform::ClipSymbol* artOf(const std::string& className) {
+const platform::ClipSymbol* zengamenArt(const std::string& className) {
   const platform::ClipSymbol* art = platform::Library::global().find(className);
   if (!art) tessel::Log::logWarning(className, "no art; the house ad is drawn empty");
   return art;
 }
 
-std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const std::string& name) {
+std::shared_ptr<platform::MovieClip> zengamenPiece(platform::MovieClip& clip, const std::string& name) {
   if (auto piece = clip.getChild<platform::MovieClip>(name)) return piece;
   auto made = std::make_shared<platform::MovieClip>();
   made->name = name;
@@ -25,9 +25,8 @@ std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const st
 
 }  // namespace
 
-Zengamen::Zengamen(Main* main, const std::string& host, int appId, const std::string& vNo,
-                   const std::string& lang)
-    : platform::MovieClip(artOf(ART)), language(lang), main_(main) {
+Zengamen::Zengamen(Main* main, const std::string& host, int appId, const std::string& vNo, const std::string& lang)
+    : platform::MovieClip(zengamenArt(ART)), language(lang), main_(main) {
   // The page is told the display's size in stage units, not bounded like the game's.
   const platform::DeviceFacts& device = platform::deviceFacts();
   const double resX = device.screenResolutionX, resY = device.screenResolutionY;
@@ -43,11 +42,11 @@ Zengamen::Zengamen(Main* main, const std::string& host, int appId, const std::st
   dispW_ = static_cast<int>(w);
   dispH_ = static_cast<int>(h);
 
-  haikei_ = pieceOf(*this, "mc_haikei");
-  adFrame_ = pieceOf(*this, "mc_adFrame");
-  adDummy_ = pieceOf(*this, "mc_adDummy");
-  loading_ = pieceOf(*this, "anim_loading");
-  closeButton_ = pieceOf(*adFrame_, "button_close");
+  haikei_ = zengamenPiece(*this, "mc_haikei");
+  adFrame_ = zengamenPiece(*this, "mc_adFrame");
+  adDummy_ = zengamenPiece(*this, "mc_adDummy");
+  loading_ = zengamenPiece(*this, "anim_loading");
+  closeButton_ = zengamenPiece(*adFrame_, "button_close");
 
   // The frame sits at the middle of the stage; the page box and the animation move with it.
   const double shift = Main::stageHeight / 2.0 - adFrame_->y;

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kClass = "MyFile";
+const std::string kMyFileClass = "MyFile";
 
 }  // namespace
 
@@ -24,7 +24,7 @@ bool MyFile::isPlainName(const std::string& name) {
 
 MyFile::MyFile(const std::string& fileName) {
   if (!isPlainName(fileName)) {
-    tessel::Log::logError(kClass, "MyFile @ not a plain file name, refused: " + fileName);
+    tessel::Log::logError(kMyFileClass, "MyFile @ not a plain file name, refused: " + fileName);
     return;
   }
   fileUrl_ = AppStorage::join(AppStorage::folder(), fileName);
@@ -41,13 +41,13 @@ bool MyFile::write(const Amf3Value& object, bool append) {
   Amf3Value::Bytes bytes = Amf3Writer::encode(object);
   std::ofstream out(fileUrl_, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
   if (!out) {
-    tessel::Log::logError(kClass, method + std::string("cannot open ") + fileUrl_);
+    tessel::Log::logError(kMyFileClass, method + std::string("cannot open ") + fileUrl_);
     return false;
   }
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    tessel::Log::logError(kClass, method + std::string("cannot write ") + fileUrl_);
+    tessel::Log::logError(kMyFileClass, method + std::string("cannot write ") + fileUrl_);
     return false;
   }
   return true;
@@ -57,14 +57,14 @@ Amf3Value MyFile::read() const {
   if (!exists()) return Amf3Value::null();
   std::ifstream in(fileUrl_, std::ios::binary);
   if (!in) {
-    tessel::Log::logError(kClass, "read @ cannot open " + fileUrl_);
+    tessel::Log::logError(kMyFileClass, "read @ cannot open " + fileUrl_);
     return Amf3Value::null();
   }
   Amf3Value::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
   auto value = Amf3Reader::decode(bytes, &error);
   if (!value) {
-    tessel::Log::logError(kClass, "read @ " + fileUrl_ + ": " + error);
+    tessel::Log::logError(kMyFileClass, "read @ " + fileUrl_ + ": " + error);
     return Amf3Value::null();
   }
   return *value;
@@ -74,7 +74,7 @@ void MyFile::_delete() {
   if (fileUrl_.empty()) return;
   std::error_code ec;
   if (!std::filesystem::remove(fileUrl_, ec) && ec)
-    tessel::Log::logError(kClass, "_delete @ cannot delete " + fileUrl_ + ": " + ec.message());
+    tessel::Log::logError(kMyFileClass, "_delete @ cannot delete " + fileUrl_ + ": " + ec.message());
 }
 
 bool MyFile::exists() const {

@@ -12,13 +12,13 @@
 
 namespace {
 
-const std::string kIdeographicSpace = "\xE3\x80\x80";
+const std::string kUtilIdeographicSpace = "\xE3\x80\x80";
 
 // Length of the trim character at `i` (space, tab, LF, FF, CR, "|" or U+3000), else 0.
 size_t trimCharAt(const std::string& s, size_t i) {
   char c = s[i];
   if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == '|') return 1;
-  if (s.compare(i, kIdeographicSpace.size(), kIdeographicSpace) == 0) return kIdeographicSpace.size();
+  if (s.compare(i, kUtilIdeographicSpace.size(), kUtilIdeographicSpace) == 0) return kUtilIdeographicSpace.size();
   return 0;
 }
 
@@ -95,7 +95,7 @@ void putAt(std::vector<T>& list, size_t index, T value) {
 
 std::string appName() { return Main::getInstance() ? Main::getInstance()->appName : "ピポロン"; }
 std::string appPrefix() { return Main::getInstance() ? Main::getInstance()->appPrefix : "pipo"; }
-int appID() { return Main::getInstance() ? Main::getInstance()->appID : 196; }
+int currentAppID() { return Main::getInstance() ? Main::getInstance()->appID : 196; }
 // A page of the maker's server; "" when no server is set, which SysUtil::openUrl does
 // not open.
 std::string serverPage(const std::string& path) { return ApiHelper::serverUrl(path); }
@@ -269,7 +269,7 @@ std::string MyUtil::urlEncode(const std::string& text) {
   return out;
 }
 
-void MyUtil::_review() { SysUtil::openUrl(serverPage("api_v1/review.php?app_id=" + std::to_string(appID()))); }
+void MyUtil::_review() { SysUtil::openUrl(serverPage("api_v1/review.php?app_id=" + std::to_string(currentAppID()))); }
 
 void MyUtil::_line(const std::string& text) {
   const std::string linkLine = SysUtil::appLinkLine();
@@ -278,7 +278,7 @@ void MyUtil::_line(const std::string& text) {
 }
 
 void MyUtil::_fb(const std::string& message) {
-  SysUtil::openUrl(serverPage("api_v1/fb.php?app_id=" + std::to_string(appID()) + "&fb_ins=1&in_msg=" +
+  SysUtil::openUrl(serverPage("api_v1/fb.php?app_id=" + std::to_string(currentAppID()) + "&fb_ins=1&in_msg=" +
                               urlEncode(message)));
 }
 
@@ -287,4 +287,4 @@ void MyUtil::_tw_kidou() { SysUtil::openUrl("twitter://post?message="); }
 void MyUtil::_fb_kidou() { SysUtil::openUrl("fb-messenger://"); }
 void MyUtil::_insta_kidou() { SysUtil::openUrl("instagram://app"); }
 
-void MyUtil::_line_friend() { SysUtil::openUrl(serverPage("qz-friend?" + std::to_string(appID()) + "-banner")); }
+void MyUtil::_line_friend() { SysUtil::openUrl(serverPage("qz-friend?" + std::to_string(currentAppID()) + "-banner")); }

@@ -18,7 +18,7 @@ constexpr double kRightMargin = 3;
 
 const std::regex kSizeAttribute("SIZE=\"[0-9]+\"");
 
-std::vector<std::string> characters(const std::string& text) {
+std::vector<std::string> splitCharacters(const std::string& text) {
   std::vector<std::string> out;
   platform::utf8ForEach(text, [&](const std::string& c) { out.push_back(c); });
   return out;
@@ -89,7 +89,7 @@ void TextWrite::addText(const std::string& text, bool kaigyo) {
   std::string t = tessel::Str::replaceAll(text, "\r\n", KAIGYO);
   t = tessel::Str::replaceAll(t, "\r", KAIGYO);
   t = tessel::Str::replaceAll(t, "\n", KAIGYO);
-  std::vector<std::string> added = characters(t);
+  std::vector<std::string> added = splitCharacters(t);
   if (kaigyo && !retArray.empty()) added.insert(added.begin(), KAIGYO);
 
   const size_t n = added.size();
@@ -278,7 +278,7 @@ void TextWrite::setColor(const std::string& word, const std::string& colour, int
   if (word.empty() || colorArray.count(word)) return;
   colorArray[word] = colour;
   sizeArray[word] = size;
-  cloorSpltArray[word] = characters(word);
+  cloorSpltArray[word] = splitCharacters(word);
   colorFirstArray[word] = cloorSpltArray[word].front();
 }
 

@@ -95,7 +95,7 @@ std::optional<std::string> numberProblem(const std::string& what, const std::str
   return std::nullopt;
 }
 
-size_t characters(const std::string& s) {
+size_t characterCount(const std::string& s) {
   size_t n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
   return n;
@@ -106,7 +106,8 @@ size_t characters(const std::string& s) {
 std::optional<std::string> textProblem(const std::string& what, const std::string& cell, size_t maxCharacters) {
   for (unsigned char c : cell)
     if (c < 0x20 || c == 0x7F) return what + " holds a control character";
-  if (characters(cell) > maxCharacters) return what + " is longer than " + std::to_string(maxCharacters) + " characters";
+  if (characterCount(cell) > maxCharacters)
+    return what + " is longer than " + std::to_string(maxCharacters) + " characters";
   return std::nullopt;
 }
 

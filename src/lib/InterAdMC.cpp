@@ -6,13 +6,13 @@
 
 namespace {
 
-const platform::ClipSymbol* artOf(const std::string& className) {
+const platform::ClipSymbol* interAdArt(const std::string& className) {
   const platform::ClipSymbol* art = platform::Library::global().find(className);
   if (!art) tessel::Log::logWarning("InterAdMC", className + " @ no art; the clip is drawn empty");
   return art;
 }
 
-std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const std::string& name) {
+std::shared_ptr<platform::MovieClip> interAdPiece(platform::MovieClip& clip, const std::string& name) {
   if (auto piece = clip.getChild<platform::MovieClip>(name)) return piece;
   auto made = std::make_shared<platform::MovieClip>();
   made->name = name;
@@ -24,12 +24,12 @@ std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const st
 
 std::shared_ptr<InterAdMC> InterAdMC::create() {
   auto clip = std::make_shared<InterAdMC>();
-  clip->setup(pieceOf(*clip, "adDummy"), pieceOf(*clip, "closeButton"), 60);
+  clip->setup(interAdPiece(*clip, "adDummy"), interAdPiece(*clip, "closeButton"), 60);
   return clip;
 }
 
-InterAdMC::InterAdMC() : BaseInterAdMC(artOf(ART)) {
-  auto adDummy = pieceOf(*this, "adDummy");
+InterAdMC::InterAdMC() : BaseInterAdMC(interAdArt(ART)) {
+  auto adDummy = interAdPiece(*this, "adDummy");
   // The placeholder only marks where the rectangle ad goes.
   adDummy->visible = false;
   addFrameScript(1, [this, weak = std::weak_ptr<platform::MovieClip>(adDummy)] {

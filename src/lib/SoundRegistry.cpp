@@ -326,7 +326,7 @@ constexpr SoundRegistryRow kEffects[] = {
     {"SE_PIKO", M::VOLME_20},};
 
 // Music. Tracks loop for 30000 passes, except the three that sound once.
-constexpr SoundRegistryRow kMusic[] = {
+constexpr SoundRegistryRow kMusicRows[] = {
     // 1.2
     {"BGM_RYOSIN", M::VOLME_120, 30000},
     // 1.0
@@ -357,18 +357,19 @@ constexpr SoundRegistryRow kMusic[] = {
     // 0.6
     {"BGM_GHOST_3", M::VOLME_60, 30000},
     // 0.5
-    {"BGM_BONAS3", M::VOLME_50, 30000},};
+    {"BGM_BONAS3", M::VOLME_50, 30000},
+};
 
 }  // namespace
 
 namespace SoundRegistry {
 
 std::span<const SoundRegistryRow> effects() { return kEffects; }
-std::span<const SoundRegistryRow> music() { return kMusic; }
+std::span<const SoundRegistryRow> music() { return kMusicRows; }
 
 void registerAll(MySoundManager& sm) {
   for (const auto& row : kEffects) sm.addSE(row.name, assetOf(row), 0, row.loops, row.volume);
-  for (const auto& row : kMusic) sm.addBGM(row.name, assetOf(row), 0, row.loops, row.volume);
+  for (const auto& row : kMusicRows) sm.addBGM(row.name, assetOf(row), 0, row.loops, row.volume);
 }
 
 }  // namespace SoundRegistry

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kIdeographicSpace = "\xE3\x80\x80";
+const std::string kLoaderIdeographicSpace = "\xE3\x80\x80";
 const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -61,15 +61,15 @@ int lineAt(const std::string& raw, size_t offset) {
 
 size_t edgeCharAt(const std::string& s, size_t i) {
   if (s[i] == ' ' || s[i] == '\r' || s[i] == '\n') return 1;
-  if (s.compare(i, kIdeographicSpace.size(), kIdeographicSpace) == 0) return kIdeographicSpace.size();
+  if (s.compare(i, kLoaderIdeographicSpace.size(), kLoaderIdeographicSpace) == 0) return kLoaderIdeographicSpace.size();
   return 0;
 }
 
 size_t edgeCharEndingAt(const std::string& s, size_t end) {
   char c = s[end - 1];
   if (c == ' ' || c == '\r' || c == '\n') return 1;
-  size_t n = kIdeographicSpace.size();
-  if (end >= n && s.compare(end - n, n, kIdeographicSpace) == 0) return n;
+  size_t n = kLoaderIdeographicSpace.size();
+  if (end >= n && s.compare(end - n, n, kLoaderIdeographicSpace) == 0) return n;
   return 0;
 }
 

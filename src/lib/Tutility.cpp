@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kClass = "Tutility";
+const std::string kTutilityClass = "Tutility";
 const char* const kSavedKey = "stageBitmapDataNo";
 const char* const kAlbumKey = "album_maisu";
 constexpr long long kGroupSizes[] = {1000000000LL, 1000000LL, 1000LL};
@@ -26,7 +26,7 @@ double radians(double degrees) { return degrees * kPi / 180.0; }
 int pixels(double size, const char* method) {
   int n = static_cast<int>(size);
   if (n >= 1) return n;
-  tessel::Log::logWarning(kClass, std::string(method) + " @ a size below one pixel, made 1");
+  tessel::Log::logWarning(kTutilityClass, std::string(method) + " @ a size below one pixel, made 1");
   return 1;
 }
 
@@ -110,12 +110,13 @@ std::string Tutility::bitmapFileName(const Main* main, int n) {
 
 bool Tutility::bitmapDataSave(Main* main, const platform::BitmapData& bitmap, int n) {
   if (!main || n < 0) {
-    tessel::Log::logError(kClass, "bitmapDataSave @ no application object or a negative number " + std::to_string(n));
+    tessel::Log::logError(kTutilityClass,
+                          "bitmapDataSave @ no application object or a negative number " + std::to_string(n));
     return false;
   }
   std::vector<std::uint8_t> png = bitmap.encodePng();
   if (png.empty()) {
-    tessel::Log::logError(kClass, "bitmapDataSave @ the picture could not be encoded as PNG");
+    tessel::Log::logError(kTutilityClass, "bitmapDataSave @ the picture could not be encoded as PNG");
     return false;
   }
   // The file holds the PNG bytes as one serialised byte array, as it always has.
@@ -204,7 +205,7 @@ void Tutility::changeColor(platform::DisplayObject* clip, const std::string& col
   if (!clip) return;
   double number = platform::Value::parseNumber(color);
   if (std::isnan(number)) {
-    tessel::Log::logWarning(kClass, "changeColor @ not a colour: " + color + ", black used");
+    tessel::Log::logWarning(kTutilityClass, "changeColor @ not a colour: " + color + ", black used");
     number = 0;
   }
   clip->colorTransform = platform::ColorTransform::tint(static_cast<std::uint32_t>(static_cast<long long>(number)), lightness);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kClass = "CutIn";
+const std::string kCutInClass = "CutIn";
 
 SoundMaster* sound() {
   Main* main = Main::getInstance();
@@ -28,14 +28,14 @@ std::string musicOf(const std::string& stageTag) {
 
 std::shared_ptr<platform::MovieClip> CutIn::part(const std::string& name) const {
   auto found = cutInMC ? std::dynamic_pointer_cast<platform::MovieClip>(cutInMC->findDescendant(name)) : nullptr;
-  if (!found) tessel::Log::logError(kClass, "the cut-in has no " + name);
+  if (!found) tessel::Log::logError(kCutInClass, "the cut-in has no " + name);
   return found;
 }
 
 void CutIn::setup(platform::MovieClip* clip) {
   cutInMC = clip;
   if (!cutInMC) {
-    tessel::Log::logError(kClass, "the art has no cut-in cutInMC");
+    tessel::Log::logError(kCutInClass, "the art has no cut-in cutInMC");
     cutInFlg = 0;
     return;
   }

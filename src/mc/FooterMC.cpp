@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kClass = "FooterMC";
+const std::string kFooterMCClass = "FooterMC";
 constexpr double kDotPressScale = 0.9;
 // The sticker album's dots start at the middle of the bar before they are laid out.
 constexpr double kStickerDotStartX = 320;
@@ -17,7 +17,7 @@ constexpr double kStickerDotStartX = 320;
 FooterMC::FooterMC(const std::string& className) : MovieClip(className), main(Main::getInstance()) {
   leftBtn = getChild<platform::MovieClip>("leftBtn");
   rightBtn = getChild<platform::MovieClip>("rightBtn");
-  if (!leftBtn || !rightBtn) tessel::Log::logError(kClass, className + " @ the art lacks leftBtn or rightBtn");
+  if (!leftBtn || !rightBtn) tessel::Log::logError(kFooterMCClass, className + " @ the art lacks leftBtn or rightBtn");
 }
 
 FooterMC::~FooterMC() = default;
@@ -34,7 +34,7 @@ void FooterMC::makeDots(int count, const ButtonManager::Handler& handler, bool p
     try {
       dot = platform::Library::global().createClip(DOT_CLASS);
     } catch (const platform::UnknownSymbolError& e) {
-      tessel::Log::logError(kClass, std::string("setPageDot @ ") + e.what());
+      tessel::Log::logError(kFooterMCClass, std::string("setPageDot @ ") + e.what());
       listMax = i - 1;
       break;
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kClass = "GameHeader";
+const std::string kGameHeaderClass = "GameHeader";
 const char* const kTitleFields[] = {"stgTitleText", "stgTitleText_small", "stgTitleText_bonas2", "stgTitleText_bonas"};
 
 }  // namespace
@@ -18,7 +18,7 @@ void GameHeader::setup(platform::MovieClip* pop) {
   headerPop = pop;
   header = pop ? pop->getChild<platform::MovieClip>("header") : nullptr;
   if (!header) {
-    tessel::Log::logError(kClass, "the art has no header in headerPop");
+    tessel::Log::logError(kGameHeaderClass, "the art has no header in headerPop");
     return;
   }
   menuBtn = part("_menuBtn");
@@ -28,7 +28,7 @@ void GameHeader::setup(platform::MovieClip* pop) {
 
 std::shared_ptr<platform::MovieClip> GameHeader::part(const std::string& name) const {
   auto found = header ? header->getChild<platform::MovieClip>(name) : nullptr;
-  if (!found) tessel::Log::logError(kClass, "the header has no " + name);
+  if (!found) tessel::Log::logError(kGameHeaderClass, "the header has no " + name);
   return found;
 }
 

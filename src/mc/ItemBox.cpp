@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kClass = "ItemBox";
+const std::string kItemBoxClass = "ItemBox";
 
 // The item number of a tag is its last character: ingredients are items 1 to 9.
 int itemNumberOf(const std::string& tag) {
@@ -24,14 +24,14 @@ void ItemBox::setup(platform::MovieClip* boxClip, platform::DisplayObjectContain
   // The box stands still, down, until it is first played.
   if (itemBoxPop) itemBoxPop->gotoAndStop(1);
   auto inner = itemBoxPop ? itemBoxPop->getChild<platform::DisplayObjectContainer>("itemBox") : nullptr;
-  if (!inner) tessel::Log::logError(kClass, "the art has no item box itemBox");
+  if (!inner) tessel::Log::logError(kItemBoxClass, "the art has no item box itemBox");
   for (int n = 1; n <= itemMax; ++n) {
     std::string cellName = "itemMC_" + std::to_string(n);
     auto placed = inner ? inner->getChildByName(cellName) : nullptr;
     auto cell = std::dynamic_pointer_cast<ItemMC>(placed);
     if (!cell) {
       // A cell the art does not place as an ItemMC is made here, where the art put it.
-      tessel::Log::logError(kClass, "the item box's " + cellName + " is not an item cell");
+      tessel::Log::logError(kItemBoxClass, "the item box's " + cellName + " is not an item cell");
       cell = ItemMC::create();
       cell->name = cellName;
       if (placed) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kClass = "ItemMC";
+const std::string kItemMCClass = "ItemMC";
 
 const platform::ClipSymbol* cellArt() {
   const platform::ClipSymbol* symbol = platform::Library::global().find(ItemMC::ART_CLASS);
@@ -78,7 +78,7 @@ void ItemMC::showBitmap(const std::string& name) {
   platform::BitmapDataPtr picture = pictures ? pictures->getItemBmp(name) : nullptr;
   if (!picture && name != SAMPLE_BMP) {
     static std::set<std::string> reported;
-    if (reported.insert(name).second) tessel::Log::logError(kClass, "the art has no item picture " + name);
+    if (reported.insert(name).second) tessel::Log::logError(kItemMCClass, "the art has no item picture " + name);
     if (pictures) picture = pictures->getItemBmp(SAMPLE_BMP);
   }
   itemBmp->bitmapData = picture;

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kClass = "PageBaseMC";
+const std::string kPageBaseMCClass = "PageBaseMC";
 // A press counts for a frame within this distance of its hit area's centre, at the
 // frame's resting scale (halved: the hit areas are 318 across).
 constexpr double kTouchDiameter = 318;
@@ -48,12 +48,13 @@ void PageBaseMC::bindFrames(int count) {
     std::string frameName = "_stageMC" + std::to_string(i);
     auto frame = std::dynamic_pointer_cast<SelectWakuBaseMC>(getChildByName(frameName));
     if (!frame)
-      tessel::Log::logError(kClass, name + " @ the art has no stage frame " + frameName);
+      tessel::Log::logError(kPageBaseMCClass, name + " @ the art has no stage frame " + frameName);
     else
       frame->animStop();
     WAKU_ARR[static_cast<size_t>(i)] = frame;
     auto atari = getChildByName("wakuAtari" + std::to_string(i));
-    if (!atari) tessel::Log::logError(kClass, name + " @ the art has no hit area wakuAtari" + std::to_string(i));
+    if (!atari)
+      tessel::Log::logError(kPageBaseMCClass, name + " @ the art has no hit area wakuAtari" + std::to_string(i));
     WAKU_ATARI_ARR[static_cast<size_t>(i)] = atari;
   }
 }

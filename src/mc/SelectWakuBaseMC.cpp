@@ -16,7 +16,7 @@ using platform::MovieClipPtr;
 
 namespace {
 
-const std::string kClass = "SelectWakuBaseMC";
+const std::string kSelectWakuBaseMCClass = "SelectWakuBaseMC";
 // The last story: its frame shows no title until the stage is opened.
 constexpr int kLastStoryStage = 31;
 
@@ -29,7 +29,7 @@ const std::array<int, 12> kEggCycle = {0, 1, 0, 1, 0, 1, 0, 1, 2, 2, 2, 2};
 MovieClipPtr clipOf(const platform::DisplayObjectContainer* parent, const std::string& name) {
   if (!parent) return nullptr;
   auto clip = std::dynamic_pointer_cast<MovieClip>(parent->getChildByName(name));
-  if (!clip) tessel::Log::logError(kClass, "the art has no clip " + name + " in " + parent->name);
+  if (!clip) tessel::Log::logError(kSelectWakuBaseMCClass, "the art has no clip " + name + " in " + parent->name);
   return clip;
 }
 
@@ -163,9 +163,9 @@ int SelectWakuBaseMC::stickerCount() const {
   if (!main || !main->tables) return 0;
   int count = main->tables->getStickerNum(stageNo);
   if (count > SEAL_STAGE_MAX) {
-    tessel::Log::logWarning(kClass, "changeStage() @ stage " + std::to_string(stageNo) + " has " +
-                                        std::to_string(count) + " stickers; the frame shows " +
-                                        std::to_string(SEAL_STAGE_MAX));
+    tessel::Log::logWarning(kSelectWakuBaseMCClass, "changeStage() @ stage " + std::to_string(stageNo) + " has " +
+                                                        std::to_string(count) + " stickers; the frame shows " +
+                                                        std::to_string(SEAL_STAGE_MAX));
     count = SEAL_STAGE_MAX;
   }
   return count;

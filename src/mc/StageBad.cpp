@@ -10,11 +10,11 @@ using tessel::McUtil;
 
 namespace {
 
-void setVisible(const std::shared_ptr<platform::MovieClip>& clip, bool visible) {
+void showBadPart(const std::shared_ptr<platform::MovieClip>& clip, bool visible) {
   if (clip) clip->visible = visible;
 }
 
-void moveBy(const std::shared_ptr<platform::MovieClip>& clip, double dy) {
+void shiftBadPartDown(const std::shared_ptr<platform::MovieClip>& clip, double dy) {
   if (clip) clip->y += dy;
 }
 
@@ -36,10 +36,10 @@ StageBad::StageBad() : StageResultBase(CLASS_NAME) {
       if (auto count = bonasScore->getChild<platform::TextField>("_eatCount")) count->setText(std::to_string(pro->BonasScore));
       putCentredPicture(bonasScore->getChild<platform::MovieClip>("waku"), tag + "_SCORE_RESULT");
     }
-    setVisible(newRecord, pro->scoreFlag);
+    showBadPart(newRecord, pro->scoreFlag);
   } else {
-    setVisible(newRecord, false);
-    setVisible(bonasScore, false);
+    showBadPart(newRecord, false);
+    showBadPart(bonasScore, false);
   }
 }
 
@@ -53,16 +53,17 @@ void StageBad::startTitleLogoAnim(const std::string& /*stageTag*/) {
 }
 
 void StageBad::btnVisible() {
-  for (const char* name : {"_retryBtn", "_stageBtn", "pipoApp"}) setVisible(part(name), true);
+  for (const char* name : {"_retryBtn", "_stageBtn", "pipoApp"}) showBadPart(part(name), true);
   int last = main && main->pro ? main->pro->getLastStageNo() : 0;
   bool story = Pro::BonasStegeNumSet(last) == last;
-  setVisible(part(story ? "_hintBtn" : "levelSelBtn"), true);
+  showBadPart(part(story ? "_hintBtn" : "levelSelBtn"), true);
 }
 
 void StageBad::sinsaMode() {
   StageResultBase::sinsaMode();
-  moveBy(shMC, 79);
-  moveBy(effectMC, 93);
-  moveBy(part("_stickerWakuMC"), 279);
-  for (const char* name : {"_siroObiMC", "_hintBtn", "levelSelBtn", "_retryBtn", "_stageBtn"}) moveBy(part(name), -253);
+  shiftBadPartDown(shMC, 79);
+  shiftBadPartDown(effectMC, 93);
+  shiftBadPartDown(part("_stickerWakuMC"), 279);
+  for (const char* name : {"_siroObiMC", "_hintBtn", "levelSelBtn", "_retryBtn", "_stageBtn"})
+    shiftBadPartDown(part(name), -253);
 }

@@ -11,11 +11,11 @@ using tessel::McUtil;
 
 namespace {
 
-void setVisible(const std::shared_ptr<platform::MovieClip>& clip, bool visible) {
+void showClearPart(const std::shared_ptr<platform::MovieClip>& clip, bool visible) {
   if (clip) clip->visible = visible;
 }
 
-void moveBy(const std::shared_ptr<platform::MovieClip>& clip, double dy) {
+void shiftClearPartDown(const std::shared_ptr<platform::MovieClip>& clip, double dy) {
   if (clip) clip->y += dy;
 }
 
@@ -42,27 +42,28 @@ StageClear::StageClear() : StageResultBase(CLASS_NAME) {
     }
     auto item = bonasItem ? bonasItem->getChild<platform::MovieClip>("item") : nullptr;
     int prize = pro->GetBonasItem;
-    if (prize == 0 || prize >= 4) setVisible(bonasItem, false);
+    if (prize == 0 || prize >= 4)
+      showClearPart(bonasItem, false);
     else putCentredPicture(item, tag + "_ITEM" + std::to_string(prize) + "_RESULT");
     // The prize block is news only once: the flag is taken here.
-    setVisible(bonasItem, pro->newItemFlg);
+    showClearPart(bonasItem, pro->newItemFlg);
     pro->newItemFlg = false;
     if (pro->GetBonasHardClear(stage)) {
       putCentredPicture(item, "BONAS_RESULT_MEDARU");
-      setVisible(bonasItem, true);
+      showClearPart(bonasItem, true);
     }
-    setVisible(newRecord, pro->scoreFlag);
+    showClearPart(newRecord, pro->scoreFlag);
   } else {
     setEffect(hanamaru);
-    setVisible(bonasScore, false);
+    showClearPart(bonasScore, false);
     if (bonasHanamaru) bonasHanamaru->gotoAndStop(1);
-    setVisible(newRecord, false);
-    setVisible(bonasItem, false);
+    showClearPart(newRecord, false);
+    showClearPart(bonasItem, false);
   }
   starLeftMC = part("_starLeftMC");
   starRightMC = part("_starRightMC");
-  setVisible(starLeftMC, false);
-  setVisible(starRightMC, false);
+  showClearPart(starLeftMC, false);
+  showClearPart(starRightMC, false);
 }
 
 void StageClear::startTitleLogoAnim(const std::string& /*stageTag*/) {
@@ -83,14 +84,16 @@ void StageClear::soundLabelCheck() {
 }
 
 void StageClear::btnVisible() {
-  for (const char* name : {"_retryBtn", "_stageBtn", "_lineAtBtn", "_shareBtn", "_nextBtn"}) setVisible(part(name), true);
+  for (const char* name : {"_retryBtn", "_stageBtn", "_lineAtBtn", "_shareBtn", "_nextBtn"})
+    showClearPart(part(name), true);
 }
 
 void StageClear::sinsaMode() {
   StageResultBase::sinsaMode();
-  for (auto& clip : {titleMC, starLeftMC, starRightMC, effectMC}) moveBy(clip, 184);
-  moveBy(shMC, 230);
-  moveBy(part("_stickerWakuMC"), 279);
-  moveBy(part("_trophyMC"), 279);
-  for (const char* name : {"_shareBtn", "_lineAtBtn", "_retryBtn", "_stageBtn", "_nextBtn"}) moveBy(part(name), -252);
+  for (auto& clip : {titleMC, starLeftMC, starRightMC, effectMC}) shiftClearPartDown(clip, 184);
+  shiftClearPartDown(shMC, 230);
+  shiftClearPartDown(part("_stickerWakuMC"), 279);
+  shiftClearPartDown(part("_trophyMC"), 279);
+  for (const char* name : {"_shareBtn", "_lineAtBtn", "_retryBtn", "_stageBtn", "_nextBtn"})
+    shiftClearPartDown(part(name), -252);
 }

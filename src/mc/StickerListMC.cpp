@@ -1,5 +1,6 @@
 #include "mc/StickerListMC.h"
 
+#include "ButtonManager.h"
 #include "Main.h"
 #include "lib/Pro.h"
 #include "platform/library.h"
@@ -8,12 +9,10 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] const bool kStickerListMCRegistered = [] {
   platform::Library::global().registerClass<StickerListMC>(StickerListMC::CLASS_NAME);
   return true;
 }();
-
-constexpr double kPressedScale = 0.9;
 
 }  // namespace
 
@@ -51,7 +50,7 @@ void StickerListMC::setFirstStat(int page) {
     if (!c || serial > total) continue;
     if (clicks) {
       clicks->addEventListenerDownUp(
-          c, [c](platform::MouseEvent&) { c->scaleChange(kPressedScale); },
+          c, [c](platform::MouseEvent&) { c->scaleChange(ButtonManager::PRESSED_SCALE); },
           [this, c, clicks](platform::MouseEvent& e) {
             stickerPopCallFlg = clicks->getKey(e);
             c->scaleChange(1);

@@ -13,7 +13,7 @@
 namespace {
 
 // The album's pages place their cells by this class name.
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] const bool kStickerMCRegistered = [] {
   platform::Library::global().registerClass<StickerMC>(StickerMC::CLASS_NAME);
   return true;
 }();

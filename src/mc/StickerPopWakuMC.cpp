@@ -12,7 +12,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] const bool kStickerPopWakuMCRegistered = [] {
   platform::Library::global().registerClass<StickerPopWakuMC>(StickerPopWakuMC::CLASS_NAME);
   return true;
 }();

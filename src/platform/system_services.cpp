@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-SystemServices* installed = nullptr;
+SystemServices* installedServices = nullptr;
 }
 
 bool HeadlessServices::openUrl(const std::string& url) {
@@ -20,8 +20,8 @@ HeadlessServices& headlessServices() {
   return services;
 }
 
-SystemServices& systemServices() { return installed ? *installed : headlessServices(); }
+SystemServices& systemServices() { return installedServices ? *installedServices : headlessServices(); }
 
-void setSystemServices(SystemServices* services) { installed = services; }
+void setSystemServices(SystemServices* services) { installedServices = services; }
 
 }  // namespace platform

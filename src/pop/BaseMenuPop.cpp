@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string kClass = "BaseMenuPop";
+const std::string kBaseMenuPopClass = "BaseMenuPop";
 const std::string kOpenLabel = "POP_OPEN";
 const std::string kCloseLabel = "POP_CLOSE";
 
@@ -16,7 +16,8 @@ const std::string kCloseLabel = "POP_CLOSE";
 
 BaseMenuPop::BaseMenuPop(const std::string& className) : platform::MovieClip(className), main(Main::getInstance()) {
   if (totalFrames() < CLOSE_END_FRAME) {
-    tessel::Log::logWarning(kClass, className + " @ " + std::to_string(totalFrames()) + " frames, too few to open and close");
+    tessel::Log::logWarning(kBaseMenuPopClass,
+                            className + " @ " + std::to_string(totalFrames()) + " frames, too few to open and close");
     return;
   }
   addFrameScript(1, [this] { stop(); });
@@ -55,7 +56,7 @@ void BaseMenuPop::addCloseButton(platform::DisplayObjectContainer* button,
   if (!button) return;
   closeBtn = std::static_pointer_cast<platform::DisplayObjectContainer>(button->self());
   if (!main || !main->buttonManager) {
-    tessel::Log::logWarning(kClass, "addCloseButton @ no button manager, the close button stays deaf");
+    tessel::Log::logWarning(kBaseMenuPopClass, "addCloseButton @ no button manager, the close button stays deaf");
     return;
   }
   main->buttonManager->addEventListenerDownUp(button, std::move(handler), scale);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kClass = "CameraPop";
+const std::string kCameraPopClass = "CameraPop";
 
 }  // namespace
 
@@ -18,13 +18,13 @@ CameraPop::CameraPop() : BasePop(CLASS_NAME) {
   name = CLASS_NAME;
   dialogMC = getChild<platform::MovieClip>("_dialogMC");
   if (!dialogMC) {
-    tessel::Log::logError(kClass, "the art has no _dialogMC");
+    tessel::Log::logError(kCameraPopClass, "the art has no _dialogMC");
     dialogMC = std::make_shared<platform::MovieClip>();
     addChild(dialogMC);
   }
   photoMC = dialogMC->getChild<platform::MovieClip>("_photoMC");
   if (!photoMC) {
-    tessel::Log::logError(kClass, "the art has no photo holder _photoMC");
+    tessel::Log::logError(kCameraPopClass, "the art has no photo holder _photoMC");
     photoMC = std::make_shared<platform::MovieClip>();
     dialogMC->addChild(photoMC);
   }

@@ -17,7 +17,7 @@ namespace {
 
 const char* const kPanels[] = {"top_in", "sousin_in", "sousin2_in", "jusin_in", "jusin2_in"};
 
-std::shared_ptr<DataIkouPop>& slot() {
+std::shared_ptr<DataIkouPop>& dataIkouPopInstance() {
   static std::shared_ptr<DataIkouPop> instance;
   return instance;
 }
@@ -27,27 +27,27 @@ std::shared_ptr<DataIkouPop>& slot() {
 // Show and close ----------------------------------------------------------------------
 
 void DataIkouPop::show() {
-  auto& inst = slot();
+  auto& inst = dataIkouPopInstance();
   if (!inst) inst = std::make_shared<DataIkouPop>();
   inst->showNow();
 }
 
 void DataIkouPop::close() {
-  if (auto& inst = slot(); inst && inst->shownFlg_) inst->closeNow();
+  if (auto& inst = dataIkouPopInstance(); inst && inst->shownFlg_) inst->closeNow();
 }
 
-bool DataIkouPop::isShown() { return slot() && slot()->shownFlg_; }
+bool DataIkouPop::isShown() { return dataIkouPopInstance() && dataIkouPopInstance()->shownFlg_; }
 
-DataIkouPop* DataIkouPop::getInstance() { return slot().get(); }
+DataIkouPop* DataIkouPop::getInstance() { return dataIkouPopInstance().get(); }
 
 DataIkouPop::DataIkouPop() : tessel::BaseMovieClipClass(CLASS_NAME) { buildLayout(); }
 
 DataIkouPop::~DataIkouPop() = default;
 
 void DataIkouPop::dispose() {
-  auto keep = slot();  // this object may be the last owner
+  auto keep = dataIkouPopInstance();  // this object may be the last owner
   if (shownFlg_) closeNow();
-  if (keep.get() == this) slot().reset();
+  if (keep.get() == this) dataIkouPopInstance().reset();
 }
 
 bool DataIkouPop::buildLayout() {

@@ -10,12 +10,6 @@
 #include "system/MyClickManager.h"
 #include "tessel/core/Log.h"
 
-namespace {
-
-constexpr double kPressScale = 0.9;
-
-}  // namespace
-
 HintPop::HintPop() : BasePop(CLASS_NAME) {
   name = CLASS_NAME;  // the instance name scripted runs reach it by, as the other popups
   dialogMC_ = getChild<platform::MovieClip>("_dialogMC");
@@ -28,7 +22,9 @@ HintPop::HintPop() : BasePop(CLASS_NAME) {
     if (!hintBtns_[i]) tessel::Log::logError(CLASS_NAME, "the art has no _hint" + std::to_string(i) + "Btn");
   }
   closeBtnMC_ = dialogMC_->getChild<platform::MovieClip>("_closeBtn");
-  if (closeBtnMC_) addCloseButton(closeBtnMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, kPressScale);
+  if (closeBtnMC_)
+    addCloseButton(
+        closeBtnMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, ButtonManager::PRESSED_SCALE);
 }
 
 HintPop::~HintPop() = default;
@@ -79,7 +75,8 @@ void HintPop::layoutHintButtons() {
       button->gotoAndStop(1);
       if (main->buttonManager && main->myClickManager) {
         main->buttonManager->addEventListenerDownUp(
-            button.get(), [this](platform::MouseEvent& e) { btnFlg = main->myClickManager->getKey(e); }, kPressScale, i);
+            button.get(), [this](platform::MouseEvent& e) { btnFlg = main->myClickManager->getKey(e); },
+            ButtonManager::PRESSED_SCALE, i);
       }
       if (noTxt) noTxt->visible = false;
       if (hintTxt) hintTxt->visible = false;

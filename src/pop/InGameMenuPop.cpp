@@ -10,12 +10,6 @@
 #include "system/SceneController.h"
 #include "tessel/core/Log.h"
 
-namespace {
-
-constexpr double kPressScale = 0.9;
-
-}  // namespace
-
 InGameMenuPop::InGameMenuPop(const std::string& className, const std::string& requestButton, int requestOpenFlg)
     : BaseMenuPop(className), requestOpenFlg(requestOpenFlg) {
   name = className;  // scripts reach its buttons by it, as the other popups'
@@ -36,16 +30,16 @@ InGameMenuPop::InGameMenuPop(const std::string& className, const std::string& re
   closeBtnMC = part("_closeBtn");
   if (!main || !main->buttonManager) return;
   auto latch = [this](int number) { return [this, number](platform::MouseEvent&) { btnFlg = number; }; };
-  if (closeBtnMC) addCloseButton(closeBtnMC.get(), latch(BTN_CLOSE), kPressScale);
+  if (closeBtnMC) addCloseButton(closeBtnMC.get(), latch(BTN_CLOSE), ButtonManager::PRESSED_SCALE);
   ButtonManager& buttons = *main->buttonManager;
-  if (requestBtn) buttons.addEventListenerDownUp(requestBtn.get(), latch(BTN_REQUEST), kPressScale);
+  if (requestBtn) buttons.addEventListenerDownUp(requestBtn.get(), latch(BTN_REQUEST), ButtonManager::PRESSED_SCALE);
   // Retry and stage list play the button sound themselves, after stopping every effect.
   if (retryBtn) {
-    buttons.addEventListenerDownUp(retryBtn.get(), latch(BTN_RETRY), kPressScale);
+    buttons.addEventListenerDownUp(retryBtn.get(), latch(BTN_RETRY), ButtonManager::PRESSED_SCALE);
     buttons.changeSoundEfect(retryBtn.get(), "");
   }
   if (stageBtn) {
-    buttons.addEventListenerDownUp(stageBtn.get(), latch(BTN_STAGE), kPressScale);
+    buttons.addEventListenerDownUp(stageBtn.get(), latch(BTN_STAGE), ButtonManager::PRESSED_SCALE);
     buttons.changeSoundEfect(stageBtn.get(), "");
   }
   if (shareBtn && main->myClickManager) main->myClickManager->addEventListener(shareBtn.get(), latch(BTN_SHARE));

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kClass = "ItemGetPop";
+const std::string kItemGetPopClass = "ItemGetPop";
 
 }  // namespace
 
@@ -21,13 +21,13 @@ ItemGetPop::ItemGetPop() : BasePop(artClass()) {
   name = CLASS_NAME;
   dialogMC = getChild<platform::MovieClip>("_dialogMC");
   if (!dialogMC) {
-    tessel::Log::logError(kClass, "the art has no _dialogMC");
+    tessel::Log::logError(kItemGetPopClass, "the art has no _dialogMC");
     dialogMC = std::make_shared<platform::MovieClip>();
     addChild(dialogMC);
   }
   itemMC = dialogMC->getChild<ItemMC>("_itemMC");
   if (!itemMC) {
-    tessel::Log::logError(kClass, "the art has no item icon _itemMC");
+    tessel::Log::logError(kItemGetPopClass, "the art has no item icon _itemMC");
     itemMC = ItemMC::create();
     itemMC->name = "_itemMC";
     dialogMC->addChild(itemMC);
@@ -36,7 +36,8 @@ ItemGetPop::ItemGetPop() : BasePop(artClass()) {
   itemMC->_close();
   closeBtnMC = dialogMC->getChild<platform::MovieClip>("_closeBtn");
   if (closeBtnMC) addCloseButton(closeBtnMC.get(), [this](platform::MouseEvent&) { closeCommon(); }, 0.9);
-  else tessel::Log::logError(kClass, "the art has no _closeBtn");
+  else
+    tessel::Log::logError(kItemGetPopClass, "the art has no _closeBtn");
 }
 
 ItemGetPop::~ItemGetPop() = default;

@@ -5,12 +5,6 @@
 #include "tessel/core/Log.h"
 #include "tessel/utility/McUtil.h"
 
-namespace {
-
-constexpr double kPressScale = 0.9;
-
-}  // namespace
-
 KaihoPop::KaihoPop() : BasePop(CLASS_NAME) {
   name = CLASS_NAME;  // the instance name scripted runs reach it by, as the other popups
   dialogMC_ = getChild<platform::MovieClip>("_dialogMC");
@@ -20,10 +14,12 @@ KaihoPop::KaihoPop() : BasePop(CLASS_NAME) {
   }
   adBtn_ = dialogMC_->getChild<platform::MovieClip>("_adBtn");
   closeBtnMC_ = dialogMC_->getChild<platform::MovieClip>("_closeBtn");
-  if (closeBtnMC_) addCloseButton(closeBtnMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, kPressScale);
+  if (closeBtnMC_)
+    addCloseButton(
+        closeBtnMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, ButtonManager::PRESSED_SCALE);
   if (adBtn_ && main && main->buttonManager)
-    main->buttonManager->addEventListenerDownUp(adBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_VIDEO; },
-                                                kPressScale);
+    main->buttonManager->addEventListenerDownUp(
+        adBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_VIDEO; }, ButtonManager::PRESSED_SCALE);
 }
 
 void KaihoPop::_open() { openCommon(); }

@@ -11,7 +11,7 @@
 namespace {
 
 // Owners that only know the class name make it from the library.
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] const bool kLineAtPopRegistered = [] {
   platform::Library::global().registerClass<LineAtPop>(LineAtPop::CLASS_NAME);
   return true;
 }();

@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string kClass = "PopServices";
+const std::string kPopServicesClass = "PopServices";
 PopServices* installed = nullptr;
 
 }  // namespace
@@ -100,7 +100,7 @@ void PopServices::playRewardedAd(const std::string& eventName, VideoCallback cal
   if (auto* ads = adManager(); ads && adsPlayRewardedAd(ads, eventName, callback)) return;
   // No video can be played: the caller hears "failed" at once, as from an ad manager
   // in ad-failure mode.
-  tessel::Log::logInfo(kClass, "playRewardedAd() @ no video for " + eventName);
+  tessel::Log::logInfo(kPopServicesClass, "playRewardedAd() @ no video for " + eventName);
   if (callback) callback(VideoAdResult::FAILED);
 }
 

@@ -30,7 +30,6 @@ namespace {
 const std::string kStickerViewerClass = "StickerPop";
 const std::string kLineAtClass = "LineAtPop";
 constexpr int kLastFrame = 40;
-constexpr double kPressScale = 0.9;
 constexpr int kStickerRow = 6;
 
 // A display object made from the library by class name that is also one of the
@@ -52,7 +51,7 @@ std::pair<platform::DisplayObjectPtr, Interface*> makeGuest(const std::string& c
   return {obj, guest};
 }
 
-void setVisible(const std::shared_ptr<platform::MovieClip>& clip, bool visible) {
+void showResultPart(const std::shared_ptr<platform::MovieClip>& clip, bool visible) {
   if (clip) clip->visible = visible;
 }
 
@@ -117,7 +116,7 @@ void ResultPop::registerButton(const std::shared_ptr<platform::MovieClip>& butto
   button->visible = false;
   if (!main || !main->buttonManager) return;
   main->buttonManager->addEventListenerDownUp(
-      button.get(), [this, number](platform::MouseEvent&) { btnFlg = number; }, kPressScale);
+      button.get(), [this, number](platform::MouseEvent&) { btnFlg = number; }, ButtonManager::PRESSED_SCALE);
   main->buttonManager->changeSoundEfect(button.get(), sound);
   buttons_.push_back(button);
 }
@@ -142,7 +141,7 @@ void ResultPop::_set(const std::string& endTag) {
 
   stickerWakuMC_ = panelPart("_stickerWakuMC");
   stickerBox_ = panelPart("_stickerBox");
-  setVisible(stickerWakuMC_, false);
+  showResultPart(stickerWakuMC_, false);
   registerButton(panelPart("_retryBtn"), BTN_RETRY, "");
   registerButton(panelPart("_stageBtn"), BTN_STAGE, "");
 
@@ -157,7 +156,7 @@ void ResultPop::_set(const std::string& endTag) {
     newMark->visible = false;
     newMark->gotoAndPlay("newmark");
   }
-  setVisible(stickerBox_, false);
+  showResultPart(stickerBox_, false);
   if (!StageResultBase::isBonusStage(stageNo)) {
     showStickerFrame(stageNo);
     showStickerRow(stageNo);
@@ -220,7 +219,7 @@ void ResultPop::buildBad() {
       main->buttonManager->addEventListenerDownUp(
           pipoApp.get(),
           [](platform::MouseEvent&) { PopServices::current().openUrl(PopServices::storeRedirectUrl("pipo2")); },
-          kPressScale);
+          ButtonManager::PRESSED_SCALE);
       buttons_.push_back(pipoApp);
     }
   }
@@ -247,7 +246,7 @@ void ResultPop::showStickerFrame(int /*stageNo*/) {
   }
   if (!stickerWakuMC_) return;
   auto part = [&](const std::string& name) { return stickerWakuMC_->getChild<platform::MovieClip>(name); };
-  setVisible(part("_newMarkMC"), gained);
+  showResultPart(part("_newMarkMC"), gained);
   if (stickerPop_) stickerPop_->setStickerArr(&resultStickerArr, gained ? &resultnewStickerArr : nullptr);
   if (main->myClickManager)
     main->myClickManager->addEventListener(stickerWakuMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_STICKER; });
@@ -288,7 +287,7 @@ void ResultPop::showStickerRow(int stageNo) {
   int stickers = main->tables->getStickerNum(stageNo);
   if (auto row = stickerBox_->getChild<platform::MovieClip>("stickerUn")) row->gotoAndStop(stickers);
   auto check = [&](int k) { return stickerBox_->getChild<platform::MovieClip>("_sealCheck" + std::to_string(k) + "MC"); };
-  for (int k = 1; k <= kStickerRow; ++k) setVisible(check(k), false);
+  for (int k = 1; k <= kStickerRow; ++k) showResultPart(check(k), false);
   if (stickers < 1 || stickers > kStickerRow) return;
   for (int k = 1; k <= stickers; ++k) {
     if (main->pro->getStickerStatLocal(stageNo, k) != Tables::STICKER_STEP_KAIHO) continue;

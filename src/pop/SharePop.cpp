@@ -15,10 +15,9 @@ using tessel::McUtil;
 
 namespace {
 
-constexpr double kPressScale = 0.9;
 constexpr uint32_t kWhite = 0xffffff;
 
-void centre(platform::Bitmap& picture) {
+void centreSharePicture(platform::Bitmap& picture) {
   picture.x = picture.bitmapData ? -picture.bitmapData->width() / 2.0 : 0;
   picture.y = picture.bitmapData ? -picture.bitmapData->height() / 2.0 : 0;
 }
@@ -40,9 +39,11 @@ SharePop::SharePop() : BasePop(CLASS_NAME) {
   card_ = dialogMC_->getChild<platform::MovieClip>("_stickerMC");
   layout_ = dialogMC_->getChild<platform::MovieClip>("_satueiSetMC");
   if (shareBtn_ && main && main->buttonManager)
-    main->buttonManager->addEventListenerDownUp(shareBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_SHARE; },
-                                                kPressScale);
-  if (closeBtnMC_) addCloseButton(closeBtnMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, kPressScale);
+    main->buttonManager->addEventListenerDownUp(
+        shareBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_SHARE; }, ButtonManager::PRESSED_SCALE);
+  if (closeBtnMC_)
+    addCloseButton(
+        closeBtnMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, ButtonManager::PRESSED_SCALE);
   prepareCard(card_, cardPicture_);
   if (layout_) {
     layout_->visible = false;
@@ -69,7 +70,7 @@ void SharePop::prepareCard(const std::shared_ptr<platform::MovieClip>& card, std
   if (auto holder = card->getChild<platform::MovieClip>("_stickerMC")) {
     holder->removeChildren();
     holder->addChild(picture);
-    centre(*picture);
+    centreSharePicture(*picture);
   }
   for (const char* name : {"_noTxt", "_nameTxt"}) {
     if (auto text = field(*card, name)) {
@@ -93,7 +94,7 @@ void SharePop::_open() {
 void SharePop::fillCard(platform::MovieClip& card, platform::Bitmap& picture, int serial) {
   card.visible = true;
   picture.bitmapData = main && main->bitmapDataMaster ? main->bitmapDataMaster->getStickerBmp(serial) : nullptr;
-  centre(picture);
+  centreSharePicture(picture);
   if (auto text = field(card, "_noTxt")) text->setText(Pro::hoseiStickerNo(serial));
   if (auto text = field(card, "_nameTxt")) text->setText(main && main->tables ? main->tables->getStickerName(serial) : "");
   int rarity = main && main->tables ? main->tables->getStickerRarity(serial) : 1;

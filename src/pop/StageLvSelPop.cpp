@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kPressScale = 0.9;
 // leveltext shows this frame for level 3 once it is open.
 constexpr int kOpenLevel3Text = 4;
 
@@ -39,11 +38,13 @@ StageLvSelPop::StageLvSelPop() : BasePop(CLASS_NAME) {
   int number = 1;
   for (auto& level : {level1_, level2_, level3_}) {
     if (level)
-      main->buttonManager->addEventListenerDownUp(level.get(), [this, number](platform::MouseEvent&) { btnFlg = number; },
-                                                  kPressScale);
+      main->buttonManager->addEventListenerDownUp(
+          level.get(), [this, number](platform::MouseEvent&) { btnFlg = number; }, ButtonManager::PRESSED_SCALE);
     ++number;
   }
-  if (closeBtnMC_) addCloseButton(closeBtnMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, kPressScale);
+  if (closeBtnMC_)
+    addCloseButton(
+        closeBtnMC_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, ButtonManager::PRESSED_SCALE);
 }
 
 platform::MovieClip* StageLvSelPop::part(const std::string& name) const {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kPressScale = 0.9;
 // The thumbnails of the stages after the bonus games are drawn at this size.
 constexpr double kLateStageThumb = 600;
 
@@ -29,7 +28,7 @@ void hideText(platform::DisplayObjectContainer* parent, const std::string& name)
   if (auto field = parent->getChild<platform::TextField>(name)) field->visible = false;
 }
 
-void centre(platform::Bitmap& picture) {
+void centreStageSharePicture(platform::Bitmap& picture) {
   picture.x = -picture.width() / 2;
   picture.y = -picture.height() / 2;
 }
@@ -67,7 +66,7 @@ StageSharePop::StageSharePop() : BasePop(CLASS_NAME) {
       holder->removeChildren();
       if (!frameData) continue;
       auto picture = std::make_shared<platform::Bitmap>(frameData, true);
-      centre(*picture);
+      centreStageSharePicture(*picture);
       holder->addChild(picture);
     }
   }
@@ -84,11 +83,12 @@ StageSharePop::StageSharePop() : BasePop(CLASS_NAME) {
     holder->addChild(layoutPicture_);
   }
   if (auto close = face_->getChild<platform::MovieClip>("_closeBtn"))
-    addCloseButton(close.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, kPressScale);
+    addCloseButton(
+        close.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, ButtonManager::PRESSED_SCALE);
   shareBtn_ = face_->getChild<platform::MovieClip>("_shareBtn");
   if (shareBtn_ && main->buttonManager)
-    main->buttonManager->addEventListenerDownUp(shareBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_SHARE; },
-                                                kPressScale);
+    main->buttonManager->addEventListenerDownUp(
+        shareBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_SHARE; }, ButtonManager::PRESSED_SCALE);
 }
 
 StageSharePop::~StageSharePop() = default;
@@ -116,7 +116,7 @@ void StageSharePop::_open(int stageNo) {
       picture->setWidth(kLateStageThumb);
       picture->setHeight(kLateStageThumb);
     }
-    centre(*picture);
+    centreStageSharePicture(*picture);
   }
   std::string number = std::to_string(Pro::StegeNumSet(stageNo));
   setText(face_.get(), "_stgNoText", number);

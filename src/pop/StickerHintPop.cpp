@@ -19,14 +19,12 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] const bool kStickerHintPopRegistered = [] {
   platform::Library::global().registerClass<StickerHintPop>(StickerHintPop::CLASS_NAME);
   return true;
 }();
 
-constexpr double kPressScale = 0.9;
-
-void show(platform::DisplayObject* obj, bool shown) {
+void showHintPart(platform::DisplayObject* obj, bool shown) {
   if (obj) obj->visible = shown;
 }
 
@@ -62,14 +60,15 @@ StickerHintPop::StickerHintPop() : BasePop(CLASS_NAME) {
     if (text) text->mouseEnabled = false;
   if (main && main->buttonManager) {
     if (hintBtn_)
-      main->buttonManager->addEventListenerDownUp(hintBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_HINT; },
-                                                  kPressScale);
+      main->buttonManager->addEventListenerDownUp(
+          hintBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_HINT; }, ButtonManager::PRESSED_SCALE);
     if (gotoStickerBtn_)
-      main->buttonManager->addEventListenerDownUp(gotoStickerBtn_.get(),
-                                                  [this](platform::MouseEvent&) { btnFlg = BTN_GO; }, kPressScale);
+      main->buttonManager->addEventListenerDownUp(
+          gotoStickerBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_GO; }, ButtonManager::PRESSED_SCALE);
   }
-  addCloseButton(dialog_->getChild<platform::MovieClip>("_closeBtn").get(),
-                 [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, kPressScale);
+  addCloseButton(
+      dialog_->getChild<platform::MovieClip>("_closeBtn").get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; },
+      ButtonManager::PRESSED_SCALE);
 }
 
 StickerHintPop::~StickerHintPop() = default;
@@ -87,9 +86,9 @@ void StickerHintPop::_open(int serial) {
 }
 
 void StickerHintPop::setHintBox() {
-  show(hintTxt_.get(), false);
-  show(stageTxt_.get(), false);
-  show(hintBtn_.get(), true);
+  showHintPart(hintTxt_.get(), false);
+  showHintPart(stageTxt_.get(), false);
+  showHintPart(hintBtn_.get(), true);
   tessel::McUtil::disableTap(gotoStickerBtn_.get());
   if (gotoStickerBtn_) gotoStickerBtn_->gotoAndStop(GO_INACTIVE_FRAME);
   if (!main || !main->pro) return;
@@ -98,9 +97,9 @@ void StickerHintPop::setHintBox() {
     tessel::McUtil::enableTap(hintBtn_.get());
   } else if (state == Tables::STICKER_STEP_HINT_KAIHO) {
     tessel::McUtil::disableTap(hintBtn_.get());
-    show(hintBtn_.get(), false);
-    show(hintTxt_.get(), true);
-    show(stageTxt_.get(), true);
+    showHintPart(hintBtn_.get(), false);
+    showHintPart(hintTxt_.get(), true);
+    showHintPart(stageTxt_.get(), true);
     // The stage can be started once it is open on the select page.
     if (main->pro->checkStageStat(stageNo) >= Tables::STEP_NEW) {
       tessel::McUtil::enableTap(gotoStickerBtn_.get());

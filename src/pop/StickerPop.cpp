@@ -14,15 +14,14 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] const bool kStickerPopRegistered = [] {
   platform::Library::global().registerClass<StickerPop>(StickerPop::CLASS_NAME);
   return true;
 }();
 
-constexpr double kPressScale = 0.9;
 constexpr double kSlideSeconds = 0.3;
 
-void show(platform::MovieClip* clip, bool shown) {
+void showStickerPart(platform::MovieClip* clip, bool shown) {
   if (clip) clip->visible = shown;
 }
 
@@ -47,9 +46,12 @@ StickerPop::StickerPop() : BasePop(CLASS_NAME) {
 
   if (main && main->buttonManager) {
     auto latch = [this](int button) { return [this, button](platform::MouseEvent&) { btnFlg = button; }; };
-    if (leftBtn_) main->buttonManager->addEventListenerDownUp(leftBtn_.get(), latch(BTN_LEFT), kPressScale);
-    if (rightBtn_) main->buttonManager->addEventListenerDownUp(rightBtn_.get(), latch(BTN_RIGHT), kPressScale);
-    if (shareBtn_) main->buttonManager->addEventListenerDownUp(shareBtn_.get(), latch(BTN_SHARE), kPressScale);
+    if (leftBtn_)
+      main->buttonManager->addEventListenerDownUp(leftBtn_.get(), latch(BTN_LEFT), ButtonManager::PRESSED_SCALE);
+    if (rightBtn_)
+      main->buttonManager->addEventListenerDownUp(rightBtn_.get(), latch(BTN_RIGHT), ButtonManager::PRESSED_SCALE);
+    if (shareBtn_)
+      main->buttonManager->addEventListenerDownUp(shareBtn_.get(), latch(BTN_SHARE), ButtonManager::PRESSED_SCALE);
   }
   // A plain tap closes: no press scale, no sound.
   if (main && main->myClickManager && closeHitAreaMC_)
@@ -79,15 +81,15 @@ bool StickerPop::isNew(int serial) const {
 
 void StickerPop::hideNewMarks() {
   for (auto* frame : {wakuCenterMC_.get(), wakuNextMC_.get()})
-    if (frame) show(frame->newMark(), false);
+    if (frame) showStickerPart(frame->newMark(), false);
 }
 
 void StickerPop::_open(int serial) {
   openCommon();
   if (main && main->soundMaster) main->soundMaster->playSE("SE_BUTTON");
-  show(leftBtn_.get(), false);
-  show(rightBtn_.get(), false);
-  show(wakuNextMC_.get(), false);
+  showStickerPart(leftBtn_.get(), false);
+  showStickerPart(rightBtn_.get(), false);
+  showStickerPart(wakuNextMC_.get(), false);
   shownSerial_ = serial;
   if (wakuCenterMC_) {
     wakuCenterMC_->setSticker(serial, isNew(serial));
@@ -101,11 +103,11 @@ void StickerPop::_open(int serial) {
 }
 
 void StickerPop::setArrows() {
-  show(leftBtn_.get(), false);
-  show(rightBtn_.get(), false);
+  showStickerPart(leftBtn_.get(), false);
+  showStickerPart(rightBtn_.get(), false);
   if (stickerNum <= 1) return;
-  show(leftBtn_.get(), stickerIndex > 1);
-  show(rightBtn_.get(), stickerIndex < stickerNum);
+  showStickerPart(leftBtn_.get(), stickerIndex > 1);
+  showStickerPart(rightBtn_.get(), stickerIndex < stickerNum);
 }
 
 void StickerPop::_loop() {

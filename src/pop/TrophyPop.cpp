@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kPressScale = 0.9;
 constexpr int kTitleFadeMs = 1500;
 
 }  // namespace
@@ -30,17 +29,17 @@ TrophyPop::TrophyPop() : BasePop(CLASS_NAME, Timeline::OpenStopsOnly) {
   if (shearSet_) shearSet_->visible = false;
   if (closeBtn_)
     addCloseButton(
-        closeBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, kPressScale);
+        closeBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_CLOSE; }, ButtonManager::PRESSED_SCALE);
   if (main && main->buttonManager) {
     if (titleBtn_) {
       main->buttonManager->addEventListenerDownUp(
-          titleBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_TITLE; }, kPressScale);
+          titleBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_TITLE; }, ButtonManager::PRESSED_SCALE);
       // It starts a scene change: the popup plays the button sound itself.
       main->buttonManager->changeSoundEfect(titleBtn_.get(), "");
     }
     if (shareBtn_)
       main->buttonManager->addEventListenerDownUp(
-          shareBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_SHARE; }, kPressScale);
+          shareBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_SHARE; }, ButtonManager::PRESSED_SCALE);
   }
 }
 

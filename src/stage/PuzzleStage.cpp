@@ -13,8 +13,8 @@
 
 namespace {
 
-const std::string kClass = "PuzzleStage";
-const std::string kMainTrack = "BGM_MAIN_instrument";
+const std::string kPuzzleStageClass = "PuzzleStage";
+const std::string kPuzzleMainTrack = "BGM_MAIN_instrument";
 
 bool isAreaName(const std::string& name) {
   const std::string suffix = "Atari";
@@ -198,7 +198,7 @@ void PuzzleStage::stepFadeOut() {
 
 void PuzzleStage::reportResult() {
   if (!ending_) {
-    tessel::Log::logError(kClass, name + " reached its result step with no ending");
+    tessel::Log::logError(kPuzzleStageClass, name + " reached its result step with no ending");
     _step = STEP_END;
     return;
   }
@@ -480,12 +480,12 @@ void PuzzleStage::startMusic(Music rule, const std::string& track) {
   switch (rule) {
     case Music::Keep: break;
     case Music::MainOnNext:
-      if (pro.getNextFlg() == 1) sound.playBGM(kMainTrack);
+      if (pro.getNextFlg() == 1) sound.playBGM(kPuzzleMainTrack);
       break;
     case Music::Handshake:
       if (changed == 1) {
         sound.stopBGM();
-        sound.playBGM(kMainTrack);
+        sound.playBGM(kPuzzleMainTrack);
         pro.setChangeBGMFlg(0);
       }
       break;

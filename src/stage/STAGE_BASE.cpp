@@ -11,14 +11,14 @@
 
 namespace {
 
-const std::string kClass = "STAGE_BASE";
+const std::string kStageBaseClass = "STAGE_BASE";
 
 // The art of a stage; a class the art lacks gives an empty clip (with an error line),
 // so a stage whose art is missing still runs.
 const platform::ClipSymbol* artSymbol(const std::string& artClass) {
   const platform::ClipSymbol* symbol = platform::Library::global().find(artClass);
   if (!symbol || symbol->kind != platform::ClipSymbol::Kind::Clip) {
-    tessel::Log::logError(kClass, "the art has no clip " + artClass + "; the stage stands empty");
+    tessel::Log::logError(kStageBaseClass, "the art has no clip " + artClass + "; the stage stands empty");
     return nullptr;
   }
   return symbol;
@@ -176,4 +176,4 @@ void STAGE_BASE::latchTap(int number) {
   btnFlg = number;
 }
 
-void STAGE_BASE::logError(const std::string& text) const { tessel::Log::logError(kClass, text); }
+void STAGE_BASE::logError(const std::string& text) const { tessel::Log::logError(kStageBaseClass, text); }

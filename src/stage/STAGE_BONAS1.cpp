@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ButtonManager.h"
 #include "Main.h"
 #include "Tables.h"
 #include "lib/Pro.h"
@@ -17,9 +18,8 @@ using tessel::McUtil;
 
 namespace {
 
-constexpr double kPressedScale = 0.9;
 const std::string kFoodPicture = "BONAS1_FOOD_";
-const std::string kDigitPicture = "BONAS_NUM_";
+const std::string kBonas1DigitPicture = "BONAS_NUM_";
 
 struct LevelValues {
   int hungryMax, hungryInc, rem;
@@ -452,13 +452,13 @@ void STAGE_BONAS1::faceLane(int lane) {
     return;
   }
   const Clip& pressed = lane == 0 ? leftButton_ : rightButton_;
-  pressed->setWidth(buttonW_ * kPressedScale);
-  pressed->setHeight(buttonH_ * kPressedScale);
+  pressed->setWidth(buttonW_ * ButtonManager::PRESSED_SCALE);
+  pressed->setHeight(buttonH_ * ButtonManager::PRESSED_SCALE);
 }
 
 void STAGE_BONAS1::drawRemaining() {
   hide({countlimit1_, countlimit2_, countlimit3_});
-  auto digit = [](int d) { return kDigitPicture + std::to_string(d); };
+  auto digit = [](int d) { return kBonas1DigitPicture + std::to_string(d); };
   if (rem >= 100) {
     countlimit3_->visible = true;
     putPicture(countlimit3_->getChild<platform::MovieClip>("ten").get(), digit((rem / 10) % 10));

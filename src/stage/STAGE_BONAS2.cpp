@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ButtonManager.h"
 #include "Main.h"
 #include "Tables.h"
 #include "lib/Pro.h"
@@ -17,8 +18,7 @@ using tessel::McUtil;
 
 namespace {
 
-constexpr double kPressedScale = 0.9;
-const std::string kDigitPicture = "BONAS2_NUM_";
+const std::string kBonas2DigitPicture = "BONAS2_NUM_";
 
 bool shown(const PuzzleStage::Clip& c) { return c && c->visible; }
 bool at(const PuzzleStage::Clip& c, int frame) { return c && c->currentFrame() == frame; }
@@ -350,8 +350,8 @@ void STAGE_BONAS2::onGame() {
     button->setHeight(resetSize);
   }
   if (lifeCnt > 0) {
-    if (shown(jump())) jumpButton_->scaleX = jumpButton_->scaleY = kPressedScale;
-    if (shown(lamp())) lightButton_->scaleX = lightButton_->scaleY = kPressedScale;
+    if (shown(jump())) jumpButton_->scaleX = jumpButton_->scaleY = ButtonManager::PRESSED_SCALE;
+    if (shown(lamp())) lightButton_->scaleX = lightButton_->scaleY = ButtonManager::PRESSED_SCALE;
   }
   SetNumber();
   if (ClearFlag == 2) hide({jump(), lamp(), run()});
@@ -561,7 +561,7 @@ void STAGE_BONAS2::wallRule() {
 void STAGE_BONAS2::SetNumber() {
   limmitCount = std::max(0, 100 - percentRun(x));
   hide({cntThi_, cntTen_, cntOne_});
-  auto digit = [](int d) { return kDigitPicture + std::to_string(d); };
+  auto digit = [](int d) { return kBonas2DigitPicture + std::to_string(d); };
   auto holder = [](const Clip& c, const char* name) { return c->getChild<platform::MovieClip>(name).get(); };
   if (limmitCount == 100) {
     cntThi_->visible = true;

@@ -16,9 +16,8 @@ using tessel::McUtil;
 
 namespace {
 
-constexpr double kPressedScale = 0.9;
-const std::string kDigitPicture = "BONAS3_NUM_";
-const std::string kMusic = "BGM_BONAS3";
+const std::string kBonas3DigitPicture = "BONAS3_NUM_";
+const std::string kBonas3Music = "BGM_BONAS3";
 
 bool runsOut(const PuzzleStage::Clip& clip) { return clip && clip->visible && !clip->isPlaying(); }
 
@@ -116,7 +115,7 @@ void STAGE_BONAS3::_start() {
   stageData = main && main->tables ? main->tables->GetBonas3StageData() : std::vector<int>{};
   hideButtonW_ = hideButton_->width();
   hideButtonH_ = hideButton_->height();
-  playBGM(kMusic);
+  playBGM(kBonas3Music);
   rimoBtn_->visible = false;
   rimoBtn_->gotoAndStop(1);
   readItemFlag();
@@ -146,10 +145,10 @@ void STAGE_BONAS3::registerTaps() {
   }
   if (main && main->buttonManager) {
     auto& buttons = *main->buttonManager;
-    buttons.addEventListenerDown(rimoBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_RIMO_BTN; },
-                                 kPressedScale);
-    buttons.addEventListenerDown(husumaBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_HUSUMA_BTN; },
-                                 kPressedScale);
+    buttons.addEventListenerDown(
+        rimoBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_RIMO_BTN; }, ButtonManager::PRESSED_SCALE);
+    buttons.addEventListenerDown(
+        husumaBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_HUSUMA_BTN; }, ButtonManager::PRESSED_SCALE);
     // The stage sounds its own remote and door.
     buttons.changeSoundEfect(rimoBtn_.get(), "");
     buttons.changeSoundEfect(husumaBtn_.get(), "");
@@ -234,9 +233,9 @@ void STAGE_BONAS3::setUpCues() {
   // already owned leaves the ghost's hand empty.
   setWatches({
       {"Item3", 69, [this] { playBGM("BGM_GHOST_4_BONAS_CAT"); }},
-      {"Item3", 227, [this] { playBGM(kMusic); }},
+      {"Item3", 227, [this] { playBGM(kBonas3Music); }},
       {"charaDollBad", 18, [this] { playBGM("BGM_GHOST_4_BONAS"); }},
-      {"charaDollBad", 163, [this] { playBGM(kMusic); }},
+      {"charaDollBad", 163, [this] { playBGM(kBonas3Music); }},
       {"sada_sensei", SADA_SENSEI_PRIZE_FRAME,
        [this] {
          if (auto prize = sadaSensei_->getChild<platform::MovieClip>("item2")) prize->visible = false;
@@ -551,7 +550,7 @@ void STAGE_BONAS3::drawRemaining() {
   for (auto& g : {thi, ten, one})
     if (g) g->visible = false;
   const int left = secondsLeft(limmitTimeMax, limmitTime);
-  auto digit = [](int d) { return kDigitPicture + std::to_string(d); };
+  auto digit = [](int d) { return kBonas3DigitPicture + std::to_string(d); };
   auto put = [this, &digit](const std::shared_ptr<platform::MovieClip>& g, const char* holder, int d) {
     if (g) putPicture(g->getChild<platform::MovieClip>(holder).get(), digit(d));
   };
@@ -564,7 +563,7 @@ void STAGE_BONAS3::drawRemaining() {
 }
 
 void STAGE_BONAS3::pressHideButton(bool pressed) {
-  const double scale = pressed ? kPressedScale : 1;
+  const double scale = pressed ? ButtonManager::PRESSED_SCALE : 1;
   hideButton_->setWidth(hideButtonW_ * scale);
   hideButton_->setHeight(hideButtonH_ * scale);
 }

@@ -12,7 +12,7 @@ const StageEnding kPose3NoPhone{.endTag = "BAD4", .stickers = {1}, .seconds = 3}
 const StageEnding kAfterWoman{.endTag = "BAD5", .stickers = {2, 3}, .seconds = 2};
 const StageEnding kManPhoneToPipo{.endTag = "BAD6", .stickers = {4}, .seconds = 6};
 const StageEnding kWomanPhoneToPipo{.endTag = "BAD7", .stickers = {2, 4}, .seconds = 5};
-const StageEnding kClear{.endTag = "CLEAR1", .stickers = {2, 5, 6}, .seconds = 5};
+const StageEnding kChristmasClear{.endTag = "CLEAR1", .stickers = {2, 5, 6}, .seconds = 5};
 
 // Sticker 2: the man's phone reached the woman; every later ending awards it too.
 constexpr int STICKER_WOMAN_SAW = 2;
@@ -194,7 +194,7 @@ void STAGE_CHRISTMAS::pressShutter() {
     case SHUTTER_CLEAR:
       playSE("SE_CHARATAP");
       hide({manAlone});
-      endWith(kClear, {pipoClear});
+      endWith(kChristmasClear, {pipoClear});
       break;
     default: break;  // a scene runs
   }

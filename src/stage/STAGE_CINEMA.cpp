@@ -8,7 +8,7 @@
 #include "tessel/utility/McUtil.h"
 
 namespace {
-const std::string kMainTrack = "BGM_MAIN_instrument";
+const std::string kCinemaMainTrack = "BGM_MAIN_instrument";
 }
 
 void STAGE_CINEMA::_start() {
@@ -296,7 +296,7 @@ StageEnding STAGE_CINEMA::toiletEnding() {
     show({toiletEndMC});
     if (main && main->soundMaster) {
       main->soundMaster->stopBGM();
-      main->soundMaster->playBGM(kMainTrack);
+      main->soundMaster->playBGM(kCinemaMainTrack);
     }
     if (main && main->pro) main->pro->setChangeBGMFlg(0);
   };

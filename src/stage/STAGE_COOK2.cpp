@@ -18,7 +18,7 @@ constexpr int LOWER_DOOR = 2;
 constexpr int ZOOM_CLOSED = 1;
 constexpr int ZOOM_OPEN = 19;
 
-const StageEnding kClear{.endTag = "CLEAR1", .stickers = {4}, .seconds = 17};
+const StageEnding kCook2Clear{.endTag = "CLEAR1", .stickers = {4}, .seconds = 17};
 const StageEnding kWrongRate{.endTag = "BAD1", .stickers = {1}, .seconds = 15};
 const StageEnding kNoMould{.endTag = "BAD2", .stickers = {2}, .seconds = 20};
 
@@ -242,7 +242,7 @@ void STAGE_COOK2::makeChocolate() {
                 : (bitter ? std::vector<Clip>{pipoBad2, heroineBad2, reizoukoBad12, trayBad12}
                           : std::vector<Clip>{pipoBad1, heroineBad1, reizoukoBad12, trayBad12});
   for (const Clip& c : clips) showAndPlay(c);
-  beginEnding(twoMoulds && bitter ? kClear : bitter ? kNoMould : kWrongRate);
+  beginEnding(twoMoulds && bitter ? kCook2Clear : bitter ? kNoMould : kWrongRate);
 }
 
 void STAGE_COOK2::toggleFridge(int door) {

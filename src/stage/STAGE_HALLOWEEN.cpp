@@ -10,7 +10,7 @@ constexpr int STICKER_STRIPPED = 4;
 
 const StageEnding kNoCostume{.endTag = "BAD1", .stickers = {1}, .seconds = 8};
 const StageEnding kZombieClothes{.endTag = "BAD3", .stickers = {5}, .seconds = 7};
-const StageEnding kClear{.endTag = "CLEAR1", .stickers = {6}, .seconds = 7};
+const StageEnding kHalloweenClear{.endTag = "CLEAR1", .stickers = {6}, .seconds = 7};
 
 // The grave's frames: the web holds the zombie only while it walks (24 to 122); from
 // 123 it reaches him, from 145 the view is brought to him, at 155 it bites.
@@ -246,7 +246,7 @@ void STAGE_HALLOWEEN::knock() {
       hide({doorNor});
       showAndPlay(doorClear);
       showAndPlay(pipoClear);
-      beginEnding(kClear);
+      beginEnding(kHalloweenClear);
       break;
   }
   rightBtnOffFlg = 1;

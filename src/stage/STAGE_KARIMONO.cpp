@@ -26,7 +26,7 @@ constexpr int POINTED_OUT = 23;       // the woman points at the bald head
 constexpr int WIG_OFF = 23;           // the wig is a pompom
 constexpr int CHEER_DONE = 35;
 constexpr int HAZURE = 73;
-constexpr double FADE_STEP = 0.05;
+constexpr double KARIMONO_FADE_STEP = 0.05;
 constexpr double FADE_FULL = 1.5;  // held above 1 for a while: the screen stays black
 
 }  // namespace
@@ -260,7 +260,7 @@ void STAGE_KARIMONO::onGame() {
   // The yellow, the blue card and the clear's second half end under the black.
   if (bad1->currentFrame() > BAD_FADE_AFTER || bad2->currentFrame() > BAD_FADE_AFTER ||
       tomodatiWin->currentFrame() > CLEAR_FADE_AFTER) {
-    fadeMC->alpha += FADE_STEP;
+    fadeMC->alpha += KARIMONO_FADE_STEP;
     if (fadeMC->alpha >= FADE_FULL) {
       if (badFlg != 0) {
         _step = STEP_BAD;
@@ -368,7 +368,7 @@ bool STAGE_KARIMONO::showResultScene(const Clip& scene) {
     resultShown = true;
   }
   if (fadeMC->alpha > 0) {
-    fadeMC->alpha = std::max(0.0, fadeMC->alpha - FADE_STEP);
+    fadeMC->alpha = std::max(0.0, fadeMC->alpha - KARIMONO_FADE_STEP);
     return false;
   }
   if (!fadeGone) {

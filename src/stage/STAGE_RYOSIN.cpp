@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;
 const std::string kOwnTrack = "BGM_RYOSIN";
-const std::string kMainTrack = "BGM_MAIN_instrument";
+const std::string kRyosinMainTrack = "BGM_MAIN_instrument";
 
 }  // namespace
 
@@ -394,7 +394,7 @@ void STAGE_RYOSIN::stepClear() {
     case CLEAR_BLACK_FALLING_MUSIC:
       fade->alpha -= BLACK_STEP;
       if (Clearflg == CLEAR_BLACK_FALLING && fade->alpha < MUSIC_BELOW) {
-        if (main && main->soundMaster) main->soundMaster->playBGM(kMainTrack);
+        if (main && main->soundMaster) main->soundMaster->playBGM(kRyosinMainTrack);
         Clearflg = CLEAR_BLACK_FALLING_MUSIC;
       }
       if (fade->alpha > kEpsilon) break;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double FADE_STEP = 0.02;
+constexpr double SUIKA_FADE_STEP = 0.02;
 // The black rises past full so that it holds for the frames spent above 1.
 constexpr double FADE_TOP = 1.5;
 constexpr double EPSILON = 1e-9;
@@ -331,14 +331,14 @@ void STAGE_SUIKA::clearSequence() {
       clearflg = 3;
       break;
     case 3:
-      fade->alpha += FADE_STEP;
+      fade->alpha += SUIKA_FADE_STEP;
       if (fade->alpha < FADE_TOP - EPSILON) return;
       fade->alpha = 1;
       clearflg = 4;
       MovieClipStert(clearAfter.get());
       break;
     case 4:
-      fade->alpha -= FADE_STEP;
+      fade->alpha -= SUIKA_FADE_STEP;
       if (fade->alpha > EPSILON) return;
       fade->alpha = 1;
       hide({fade});

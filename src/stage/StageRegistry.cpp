@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string kClass = "StageRegistry";
+const std::string kStageRegistryClass = "StageRegistry";
 
 std::map<std::string, StageRegistry::Factory>& classes() {
   static std::map<std::string, StageRegistry::Factory> table;
@@ -26,7 +26,8 @@ std::map<std::string, StageRegistry::Factory>& listed() {
 bool StageRegistry::add(const std::string& className, Factory factory) {
   if (!factory) return false;
   auto [it, added] = classes().emplace(className, std::move(factory));
-  if (!added) tessel::Log::logError(kClass, "two stage classes are named " + className + "; the first one stays");
+  if (!added)
+    tessel::Log::logError(kStageRegistryClass, "two stage classes are named " + className + "; the first one stays");
   return added;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kClass = "MyDB";
+const char* const kMyDBClass = "MyDB";
 
 platform::Value read(BaseSharedObject* so, const std::string& key) {
   auto it = so->data.find(key);
@@ -62,7 +62,7 @@ void MyDB::send(const std::string& mode, const std::string& installDate) {
   const std::string base = platform::net::baseUrlOf(domain_.empty() ? ApiHelper::serverDomain() : domain_);
   if (base.empty()) {
     // install_chu stays 1: nothing more is tried in this run.
-    tessel::Log::logWarning(kClass, "_install() @ No server is set; the " + mode + " ping is not sent.");
+    tessel::Log::logWarning(kMyDBClass, "_install() @ No server is set; the " + mode + " ping is not sent.");
     return;
   }
   std::string url = base + "install/" + prefix + "_install.php?ram=" + std::to_string(tessel::Random::range(1, 99999)) +

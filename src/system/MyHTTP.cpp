@@ -11,9 +11,9 @@
 
 namespace {
 
-const char* const kClass = "MyHTTP";
+const char* const kMyHTTPClass = "MyHTTP";
 
-int hexValue(char c) {
+int httpHexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -29,7 +29,7 @@ bool percentDecode(const std::string& text, std::string& out) {
       out += ' ';
     } else if (c == '%') {
       if (i + 2 >= text.size()) return false;
-      int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
+      int hi = httpHexValue(text[i + 1]), lo = httpHexValue(text[i + 2]);
       if (hi < 0 || lo < 0) return false;
       out += static_cast<char>(hi * 16 + lo);
       i += 2;
@@ -80,7 +80,7 @@ bool MyHTTP::start(const std::string& method, const std::string& url_usiro, cons
   request.maxResponseBytes = maxReplyBytes;
   if (url_header_.empty()) {
     // Fails at the next turn; the one line says why.
-    tessel::Log::logWarning(kClass, "_request() @ No usable server is set; nothing is sent.");
+    tessel::Log::logWarning(kMyHTTPClass, "_request() @ No usable server is set; nothing is sent.");
     url = "";
   } else if (method == "GET") {
     const std::string query = encodeForm(req_para);

@@ -22,7 +22,7 @@ class UnsupportedLocalNotifications : public MyNotificationsFacility {
   void openDeviceSettings() override {}
 };
 
-std::string flag(bool b) { return b ? "true" : "false"; }
+std::string notificationsFlagText(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
@@ -44,7 +44,8 @@ void MyNotifications::initialize(bool notificationsWhenActive) {
     logInfo("initialize() @ この端末はサポートされていません。");
     return;
   }
-  logInfo("initialize() @ 機能を有効化します。notificationsWhenActive: " + flag(notificationsWhenActive));
+  logInfo("initialize() @ 機能を有効化します。notificationsWhenActive: " +
+          notificationsFlagText(notificationsWhenActive));
   useNotification_ = true;
   notificationsWhenActive_ = notificationsWhenActive;
   facility_->initCore();
@@ -61,14 +62,14 @@ void MyNotifications::initialize(bool notificationsWhenActive) {
   add(MyLocalNotificationEvent::ACTION, [this](platform::Event& e) {
     auto* event = e.as<MyLocalNotificationEvent>();
     if (!event) return;
-    logInfo("action() @ applicationState: " + event->state + ", startup: " + flag(event->startup) +
+    logInfo("action() @ applicationState: " + event->state + ", startup: " + notificationsFlagText(event->startup) +
             ", id: " + event->id + ", identifier: " + event->identifier);
   });
   add(MyLocalNotificationEvent::GROUP_SELECTED, [this](platform::Event& e) {
     auto* event = e.as<MyLocalNotificationEvent>();
     if (!event) return;
-    logInfo("groupSelected() @ applicationState: " + event->state + ", startup: " + flag(event->startup) +
-            ", groupKey: " + event->groupKey);
+    logInfo("groupSelected() @ applicationState: " + event->state +
+            ", startup: " + notificationsFlagText(event->startup) + ", groupKey: " + event->groupKey);
     for (const std::string& payload : event->payloads) logInfo("groupSelected() @ payload: " + payload);
   });
   facility_->setup(notificationsWhenActive, {{CHANNEL_ID, CHANNEL_NAME}});
@@ -77,7 +78,7 @@ void MyNotifications::initialize(bool notificationsWhenActive) {
 void MyNotifications::onNotification(platform::Event& e) {
   auto* event = e.as<MyLocalNotificationEvent>();
   if (!event) return;
-  logInfo("notification() @ applicationState: " + event->state + ", startup: " + flag(event->startup) +
+  logInfo("notification() @ applicationState: " + event->state + ", startup: " + notificationsFlagText(event->startup) +
           ", id: " + event->id);
   if (!event->startup) return;
   logInfo("notification() @ 通知からアプリを起動した。");

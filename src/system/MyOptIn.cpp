@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string flag(bool b) { return b ? "true" : "false"; }
+std::string optInFlagText(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
@@ -80,7 +80,8 @@ void MyOptIn::setupUMPCompletionCallback(bool success) {
 // ---- building the chain ----
 
 void MyOptIn::setupRequiredOptIn() {
-  logInfo("setupRequiredOptIn() @ 必要なオプトインをチェック... (UMP Setup: " + flag(isUmpSetupCompleted_) + ")");
+  logInfo("setupRequiredOptIn() @ 必要なオプトインをチェック... (UMP Setup: " + optInFlagText(isUmpSetupCompleted_) +
+          ")");
   logDebug("setupRequiredOptIn() @ PushNotification Authorisation => " +
            (push() ? push()->authorisationStatus() : std::string("none")));
   logDebug("setupRequiredOptIn() @ IDFA Authorisation => " + (idfa() ? idfa()->authorisationStatus() : std::string("none")));
@@ -151,8 +152,8 @@ void MyOptIn::call() {
 
 void MyOptIn::callNextOptIn() {
   if (blockNextOptIn_ || !canCallNextOptIn_) {
-    logDebug("callNextOptIn() @ スキップ: (Block: " + flag(blockNextOptIn_) + ", CanNext: " + flag(canCallNextOptIn_) +
-             ")");
+    logDebug("callNextOptIn() @ スキップ: (Block: " + optInFlagText(blockNextOptIn_) +
+             ", CanNext: " + optInFlagText(canCallNextOptIn_) + ")");
     return;
   }
   if (optInChain_.empty()) {
@@ -223,8 +224,8 @@ void MyOptIn::optInUMP() {
   const bool authorised = hasAuthorisationIDFA();
   const bool required = isRequiredOptInUMP();
   if (!authorised || !required) {
-    logInfo("optInUMP() @ スキップ: 同意確認が不要 (IDFA Auth: " + flag(authorised) + ", UMP Required: " +
-            flag(required) + ")");
+    logInfo("optInUMP() @ スキップ: 同意確認が不要 (IDFA Auth: " + optInFlagText(authorised) +
+            ", UMP Required: " + optInFlagText(required) + ")");
     callNextOptIn();
     return;
   }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kClass = "MySqlLite";
+const char* const kMySqlLiteClass = "MySqlLite";
 
 double nowMs() { return platform::Runtime::current().clock().now(); }
 
@@ -64,7 +64,8 @@ void MySqlLite::load() {
     auto value = SaveCodec::decode(text, code);
     if (!value) {
       // Kept as its text, so an unchanged map leaves the row as it is.
-      tessel::Log::logWarning(kClass, "getLocal() @ \"" + key + "\" has the unknown type \"" + code + "\"; read as text.");
+      tessel::Log::logWarning(kMySqlLiteClass,
+                              "getLocal() @ \"" + key + "\" has the unknown type \"" + code + "\"; read as text.");
       value = platform::Value(text);
     }
     dataLast_[key] = *value;
@@ -114,12 +115,12 @@ void MySqlLite::selectActionMaster(const std::string& sql, const Params& params)
 void MySqlLite::selectAction(const std::string& sql, const Params& params) { sql_->selectAction(sql, params); }
 void MySqlLite::execute(const std::string& sql, const Params& params) { sql_->execute(sql, params); }
 void MySqlLite::traceFlush(bool on) { sql_->setTraceFlush(on); }
-void MySqlLite::traceLastSQL() { tessel::Log::logInfo(kClass, "traceLastSQL() @ " + sql_->lastSQL()); }
+void MySqlLite::traceLastSQL() { tessel::Log::logInfo(kMySqlLiteClass, "traceLastSQL() @ " + sql_->lastSQL()); }
 
 void MySqlLite::traceRow(const Row& row) {
   std::string line;
   for (const auto& [column, value] : row) line += (line.empty() ? "" : ", ") + column + "=" + value.toString();
-  tessel::Log::logInfo(kClass, "traceRow() @ " + line);
+  tessel::Log::logInfo(kMySqlLiteClass, "traceRow() @ " + line);
 }
 
 int MySqlLite::getResultLength() { return sql_->getResultLength(); }

@@ -27,7 +27,7 @@ std::optional<std::vector<std::string>>& testDeviceIds() {
 
 const char* const kUnknownWarning = "同意ステータスが Unknown でした。セットアップが未完了の可能性があります。";
 
-std::string flag(bool b) { return b ? "true" : "false"; }
+std::string umpFlagText(bool b) { return b ? "true" : "false"; }
 
 std::string details(const std::optional<FormError>& error) {
   if (!error) return "ErrorCode: , Message: , OriginalCode: ";
@@ -184,7 +184,8 @@ void MyUMP::showConsentForm(std::function<void()> callback) {
 
 void MyUMP::consentFormLoadSuccessHandler(platform::Event& e) {
   const bool available = UMP::service().getConsentInformation().isConsentFormAvailable();
-  logInfo("consentFormLoadSuccessHandler() @ 同意フォームのロード成功。 isConsentFormAvailable: " + flag(available));
+  logInfo("consentFormLoadSuccessHandler() @ 同意フォームのロード成功。 isConsentFormAvailable: " +
+          umpFlagText(available));
   stop(loadListeners_);
   auto* event = e.as<ConsentFormLoadEvent>();
   if (!available || !event || !event->consentForm) {
@@ -240,14 +241,14 @@ void MyUMP::writeStatusBlock(bool withDeviceItems) const {
   const std::string bar(40, '=');
   logDebug(bar);
   if (withDeviceItems) {
-    logDebug("isTestDevice => " + flag(facade.isTestDevice()));
+    logDebug("isTestDevice => " + umpFlagText(facade.isTestDevice()));
     logDebug("debugGeography => " + facade.getDebugGeography());
   }
   logDebug("consentStatus => " + info.getConsentStatus());
-  logDebug("isConsentRequired => " + flag(info.getConsentStatus() == ConsentStatus::REQUIRED));
-  logDebug("isConsentFormAvailable => " + flag(info.isConsentFormAvailable()));
+  logDebug("isConsentRequired => " + umpFlagText(info.getConsentStatus() == ConsentStatus::REQUIRED));
+  logDebug("isConsentFormAvailable => " + umpFlagText(info.isConsentFormAvailable()));
   logDebug("privacyOptionsRequirementStatus => " + info.getPrivacyOptionsRequirementStatus());
-  logDebug("canRequestAds => " + flag(info.canRequestAds()));
+  logDebug("canRequestAds => " + umpFlagText(info.canRequestAds()));
   logDebug(bar);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kClass = "OneSQL";
+const char* const kOneSQLClass = "OneSQL";
 constexpr int kBusyTimeoutMs = 2000;
 
 std::unique_ptr<OneSQL>& theLayer() {
@@ -92,21 +92,21 @@ void OneSQL::start() {
 
   // The prefix names a table in SQL text, so it must be a plain word.
   if (!isIdentifier("etc_data_" + prefix_)) {
-    tessel::Log::logError(kClass, "getInstance() @ Unusable app prefix: " + prefix_);
+    tessel::Log::logError(kOneSQLClass, "getInstance() @ Unusable app prefix: " + prefix_);
     disp_err_pop(saveerror::sqlError(SQLITE_MISUSE, "invalid app prefix", prefix_));
     return;
   }
   // External cards hold the save only on Android; this build keeps it in the storage folder.
-  if (!sdPath_.empty()) tessel::Log::logInfo(kClass, "getInstance() @ Card folder ignored on this system: " + sdPath_);
+  if (!sdPath_.empty()) tessel::Log::logInfo(kOneSQLClass, "getInstance() @ Card folder ignored on this system: " + sdPath_);
   if (!AppStorage::ensureFolder(folder)) {
-    tessel::Log::logError(kClass, "getInstance() @ Cannot create the storage folder " + folder);
+    tessel::Log::logError(kOneSQLClass, "getInstance() @ Cannot create the storage folder " + folder);
   }
 
   firstFLg_ = savefiles::exists(backupPath_) ? 0 : 1;
 
   long long freeBytes = AppStorage::freeSpace(folder);
   if (freeBytes < 0) {
-    tessel::Log::logWarning(kClass, "getInstance() @ Free space of " + folder + " is unknown.");
+    tessel::Log::logWarning(kOneSQLClass, "getInstance() @ Free space of " + folder + " is unknown.");
   } else if (freeBytes < MIN_FREE_BYTES) {
     disp_err_pop(saveerror::freeSpaceShort(freeBytes));
     return;
@@ -127,7 +127,7 @@ void OneSQL::start() {
 void OneSQL::copyTablesFromMaster() {
   for (const std::string& table : copyTables_) {
     if (!isIdentifier(table)) {
-      tessel::Log::logError(kClass, "copyTables() @ Not a table name: " + table);
+      tessel::Log::logError(kOneSQLClass, "copyTables() @ Not a table name: " + table);
       continue;
     }
     if (!execute_in(master_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {table})) return;
@@ -189,23 +189,23 @@ bool OneSQL::openUserForWriting() {
   // backup: the player is told what and why.
   std::string where = savefiles::whyNotReadable(userPath_);
   if (!where.empty()) {
-    tessel::Log::logError(kClass, "_open() @ The save cannot be read: " + where);
+    tessel::Log::logError(kOneSQLClass, "_open() @ The save cannot be read: " + where);
     return refuseUser(SaveFault::Unreadable, where);
   }
   where = savefiles::whyNotWritable(userPath_);
   if (!where.empty()) {
-    tessel::Log::logError(kClass, "_open() @ The save cannot be written: " + where);
+    tessel::Log::logError(kOneSQLClass, "_open() @ The save cannot be written: " + where);
     return refuseUser(SaveFault::Unwritable, where);
   }
   // Made afresh, a missing save would be copied over the backup at the next scene change.
   const SaveCheck backup = SaveCheck::ofFile(backupPath_, table());
   if (savefiles::size(userPath_) == 0) {
     if (backup.holdsSave()) {
-      tessel::Log::logWarning(kClass, "_open() @ The user database is missing or empty while the backup holds a save.");
+      tessel::Log::logWarning(kOneSQLClass, "_open() @ The user database is missing or empty while the backup holds a save.");
       return refuseUser(SaveFault::Emptied, "the user database is missing or empty");
     }
     if (savefiles::size(backupPath_) > 0 && !backup.passes()) {
-      tessel::Log::logWarning(kClass, "_open() @ The user database is missing and the backup is broken: " + backup.detail);
+      tessel::Log::logWarning(kOneSQLClass, "_open() @ The user database is missing and the backup is broken: " + backup.detail);
       return refuseUser(SaveFault::Missing, "the user database is missing and the backup is broken: " + backup.detail);
     }
   }
@@ -218,17 +218,17 @@ bool OneSQL::openUserForWriting() {
     ok = write_.exec("PRAGMA journal_mode=DELETE") && write_.exec("PRAGMA synchronous=FULL");
   }
   if (!ok) {
-    tessel::Log::logWarning(kClass, "_open() @ User database does not open for writing: " + write_.lastError());
+    tessel::Log::logWarning(kOneSQLClass, "_open() @ User database does not open for writing: " + write_.lastError());
     return refuseUser(SaveFault::Broken, write_.lastError());
   }
   const SaveCheck found = SaveCheck::of(write_, table(), true);
   if (!found.passes()) {
-    tessel::Log::logWarning(kClass, "_open() @ The user database does not pass the check: " + found.detail);
+    tessel::Log::logWarning(kOneSQLClass, "_open() @ The user database does not pass the check: " + found.detail);
     return refuseUser(faultOf(found), found.detail);
   }
   const std::string loss = found.lossAgainst(backup);
   if (!loss.empty()) {
-    tessel::Log::logWarning(kClass, "_open() @ The user database cannot be trusted: " + loss);
+    tessel::Log::logWarning(kOneSQLClass, "_open() @ The user database cannot be trusted: " + loss);
     // Emptied, its table dropped, its progress deleted, another database in its place:
     // nothing in it is newer than the backup.
     const bool holdsNothing = found.rows == 0 || found.progress.empty();
@@ -238,7 +238,7 @@ bool OneSQL::openUserForWriting() {
     firstBackupMade_ = true;
     std::string error;
     if (!savefiles::copyDatabaseOver(write_, backupPath_, error, SaveCheck::copyHolding(found, table()))) {
-      tessel::Log::logWarning(kClass, "onDatabaseOpen() @ First backup failed: " + error);
+      tessel::Log::logWarning(kOneSQLClass, "onDatabaseOpen() @ First backup failed: " + error);
       backUpupdFlg_ = 1;
     }
   }
@@ -249,7 +249,7 @@ bool OneSQL::openUserForReading() {
   std::string count;
   bool ok = read_.open(userPath_, SQLITE_OPEN_READONLY) && read_.queryText("SELECT count(*) FROM sqlite_master", count);
   if (!ok) {
-    tessel::Log::logWarning(kClass, "_open() @ User database does not open for reading: " + read_.lastError());
+    tessel::Log::logWarning(kOneSQLClass, "_open() @ User database does not open for reading: " + read_.lastError());
     read_.close();
     return false;
   }
@@ -262,7 +262,7 @@ bool OneSQL::openMaster() {
   std::string count;
   bool ok = master_.open(masterPath_, flags) && master_.queryText("SELECT count(*) FROM sqlite_master", count);
   if (!ok) {
-    tessel::Log::logWarning(kClass, "_open() @ Master database does not open: " + master_.lastError());
+    tessel::Log::logWarning(kOneSQLClass, "_open() @ Master database does not open: " + master_.lastError());
     master_.close();
     return false;
   }
@@ -310,11 +310,11 @@ void OneSQL::recoverFromBackup(int code, bool atStart) {
       closeUserConnections();
       std::string error;
       if (!restoreBackup(error)) {
-        tessel::Log::logError(kClass, "_open() @ Restoring the backup failed: " + error);
+        tessel::Log::logError(kOneSQLClass, "_open() @ Restoring the backup failed: " + error);
         showSavePanel(code);
         return;
       }
-      tessel::Log::logWarning(kClass, "_open() @ The user database was replaced by its backup: " + userFault_.detail);
+      tessel::Log::logWarning(kOneSQLClass, "_open() @ The user database was replaced by its backup: " + userFault_.detail);
       _open();
       return;
     }
@@ -338,7 +338,7 @@ void OneSQL::tellNothingToRecover(int code, const SaveCheck& backup) {
     showSavePanel(code);
     return;
   }
-  tessel::Log::logError(kClass, "_open() @ Neither the save nor its backup can be used: " + userFault_.detail +
+  tessel::Log::logError(kOneSQLClass, "_open() @ Neither the save nor its backup can be used: " + userFault_.detail +
                                     (backup.detail.empty() ? "" : "; backup: " + backup.detail));
   const std::string backupState =
       savefiles::size(backupPath_) == 0 || backup.passes() ? saveerror::backupMissing() : saveerror::backupBroken(backupPath_);
@@ -404,7 +404,7 @@ void OneSQL::backupEXE() {
   if (isHalted() || !backUpupdFlg_ || flushFlg_) return;
   const bool wasOpen = write_.isOpen();
   if (!wasOpen && !openUserForWriting()) {
-    tessel::Log::logWarning(kClass, "backupEXE() @ User database not open; the copy waits for the next call.");
+    tessel::Log::logWarning(kOneSQLClass, "backupEXE() @ User database not open; the copy waits for the next call.");
     return;
   }
   std::string error;
@@ -426,7 +426,7 @@ void OneSQL::backupEXE() {
   if (ok) {
     backUpupdFlg_ = 0;
   } else {
-    tessel::Log::logWarning(kClass, "backupEXE() @ The backup keeps what it holds, tried again next time: " + error);
+    tessel::Log::logWarning(kOneSQLClass, "backupEXE() @ The backup keeps what it holds, tried again next time: " + error);
   }
 }
 
@@ -439,7 +439,7 @@ void OneSQL::_backup() {
     backUpupdFlg_ = 0;
     disp_err_pop(saveerror::recoverySucceeded());
   } else {
-    tessel::Log::logError(kClass, "_backup() @ " + error);
+    tessel::Log::logError(kOneSQLClass, "_backup() @ " + error);
     disp_err_pop(saveerror::recoveryFailed());
   }
 }
@@ -458,10 +458,10 @@ void OneSQL::_startAnew() {
     }
   }
   if (ok) {
-    tessel::Log::logWarning(kClass, "_startAnew() @ The save and its backup were set aside; the next start makes a new save.");
+    tessel::Log::logWarning(kOneSQLClass, "_startAnew() @ The save and its backup were set aside; the next start makes a new save.");
     disp_err_pop(saveerror::startedAnew());
   } else {
-    tessel::Log::logError(kClass, "_startAnew() @ " + error);
+    tessel::Log::logError(kOneSQLClass, "_startAnew() @ " + error);
     disp_err_pop(saveerror::startAnewFailed(error));
   }
 }
@@ -491,7 +491,7 @@ bool OneSQL::saveRefusesWrites(int code) {
   if (!write_.isOpen() || isDiskWriteFailure(code) || !savefiles::whyNotWritable(userPath_).empty()) return false;
   const SaveCheck now = SaveCheck::of(write_, table(), true);
   if (now.passes()) return false;
-  tessel::Log::logError(kClass, "execute_in() @ The user database refuses the write and fails the check: " + now.detail);
+  tessel::Log::logError(kOneSQLClass, "execute_in() @ The user database refuses the write and fails the check: " + now.detail);
   userFault_ = {faultOf(now), now.detail};
   return true;
 }
@@ -540,7 +540,7 @@ bool OneSQL::execute_in(SqlConnection& conn, const std::string& sql, const Param
 
 void OneSQL::showStatementFailure(SqlConnection& conn, const std::string& sql) {
   const int code = conn.lastCode();
-  tessel::Log::logError(kClass, "execute_in() @ " + std::to_string(code) + " " + conn.lastError() + " [" + sql + "]");
+  tessel::Log::logError(kOneSQLClass, "execute_in() @ " + std::to_string(code) + " " + conn.lastError() + " [" + sql + "]");
   if (&conn == &write_ && saveRefusesWrites(code)) {
     recoverFromBackup(ERR_WRITE, false);
     return;
@@ -550,7 +550,7 @@ void OneSQL::showStatementFailure(SqlConnection& conn, const std::string& sql) {
 
 void OneSQL::rollback() {
   if (write_.isOpen() && !sqlite3_get_autocommit(write_.handle()) && !write_.exec("ROLLBACK")) {
-    tessel::Log::logError(kClass, "rollback() @ " + write_.lastError());
+    tessel::Log::logError(kOneSQLClass, "rollback() @ " + write_.lastError());
   }
 }
 
@@ -601,7 +601,7 @@ bool OneSQL::runWrite(const std::string& sql, const Params& params) {
 void OneSQL::deleteAction(const std::string& table, const std::string& where, const Params& whereParams) {
   if (isHalted()) return;
   if (!isIdentifier(table)) {
-    tessel::Log::logError(kClass, "deleteAction() @ Not a table name: " + table);
+    tessel::Log::logError(kOneSQLClass, "deleteAction() @ Not a table name: " + table);
     return;
   }
   runWrite("DELETE FROM " + table + " where " + where, whereParams);
@@ -611,14 +611,14 @@ void OneSQL::updateAction(const std::string& table, const Values& values, const 
                           const Params& whereParams) {
   if (isHalted()) return;
   if (!isIdentifier(table)) {
-    tessel::Log::logError(kClass, "updateAction() @ Not a table name: " + table);
+    tessel::Log::logError(kOneSQLClass, "updateAction() @ Not a table name: " + table);
     return;
   }
   std::string sets;
   Params params;
   for (const auto& [column, value] : values) {
     if (!isIdentifier(column)) {
-      tessel::Log::logError(kClass, "updateAction() @ Not a column name: " + column);
+      tessel::Log::logError(kOneSQLClass, "updateAction() @ Not a column name: " + column);
       return;
     }
     if (!sets.empty()) sets += ",";
@@ -633,14 +633,14 @@ void OneSQL::updateAction(const std::string& table, const Values& values, const 
 void OneSQL::insertAction(const std::string& table, const Values& values) {
   if (isHalted()) return;
   if (!isIdentifier(table)) {
-    tessel::Log::logError(kClass, "insertAction() @ Not a table name: " + table);
+    tessel::Log::logError(kOneSQLClass, "insertAction() @ Not a table name: " + table);
     return;
   }
   std::string columns, placeholders;
   Params params;
   for (const auto& [column, value] : values) {
     if (!isIdentifier(column)) {
-      tessel::Log::logError(kClass, "insertAction() @ Not a column name: " + column);
+      tessel::Log::logError(kOneSQLClass, "insertAction() @ Not a column name: " + column);
       return;
     }
     if (!columns.empty()) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kClass = "OneSQL";
+const char* const kOneSQLFlushLogClass = "OneSQL";
 
 struct SnapshotChange {
   std::string key;
@@ -74,8 +74,8 @@ bool OneSQL::flush(Data& map, Data& snapshot, SqlStatement& insert, SqlStatement
       if (!encoded.ok()) {
         refused = true;
         if (refusedKeys_.insert(key).second) {
-          tessel::Log::logWarning(kClass, "flush() @ \"" + key + "\" not saved, it keeps its stored value: " +
-                                              encoded.refusal);
+          tessel::Log::logWarning(kOneSQLFlushLogClass,
+                                  "flush() @ \"" + key + "\" not saved, it keeps its stored value: " + encoded.refusal);
         }
         continue;
       }
@@ -98,7 +98,8 @@ bool OneSQL::flush(Data& map, Data& snapshot, SqlStatement& insert, SqlStatement
         continue;
       }
       if (rc == SQLITE_OK) changes.push_back({key, SaveCodec::clone(value)});
-      if (rc == SQLITE_OK && traceFlush_) tessel::Log::logInfo(kClass, "flush() @ " + key + " = " + encoded.text);
+      if (rc == SQLITE_OK && traceFlush_)
+        tessel::Log::logInfo(kOneSQLFlushLogClass, "flush() @ " + key + " = " + encoded.text);
     }
     if (rc != SQLITE_OK) {
       failure = "\"" + key + "\": " + std::to_string(rc) + " " + write_.lastError();
@@ -115,14 +116,14 @@ bool OneSQL::flush(Data& map, Data& snapshot, SqlStatement& insert, SqlStatement
   if (!failure.empty()) {
     const std::string message = write_.lastError();
     rollback();
-    tessel::Log::logError(kClass, "flush() @ Rolled back, nothing of this flush was saved: " + failure);
+    tessel::Log::logError(kOneSQLFlushLogClass, "flush() @ Rolled back, nothing of this flush was saved: " + failure);
     flushFailing_ = true;
     showFlushFailure(failureCode, message);
     return false;
   }
   if (flushFailing_) {
     flushFailing_ = false;
-    tessel::Log::logInfo(kClass, "flush() @ Saving works again.");
+    tessel::Log::logInfo(kOneSQLFlushLogClass, "flush() @ Saving works again.");
     if (flushPanelUp_) {
       flushPanelUp_ = false;
       panel_.hide();

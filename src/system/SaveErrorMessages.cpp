@@ -8,7 +8,7 @@ namespace {
 const std::string kRestartSteps =
     "<br> 【手順その１】<br>アプリを再起動してください。<br>"
     "<br> 【手順その２】<br>アプリを再起動してもこのエラーが発生する場合は、<br>端末の電源を再起動し、アプリを起動してください。<br>";
-const std::string kIdeographicSpace = "\u3000";
+const std::string kMessageIdeographicSpace = "\u3000";
 }  // namespace
 
 std::string groupDigits(long long n) {
@@ -28,12 +28,12 @@ std::string freeSpaceShort(long long freeBytes) {
 std::string masterMissing() { return "マスターデータが存在しません"; }
 
 std::string masterUnreadable(int code) {
-  return "<br> エラーコード：" + std::to_string(code) + kIdeographicSpace +
+  return "<br> エラーコード：" + std::to_string(code) + kMessageIdeographicSpace +
          "マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + kRestartSteps;
 }
 
 std::string saveUnreadable(int code, const std::string& backupDate, const std::string& cause) {
-  return (cause.empty() ? "" : "<br>" + cause + "<br>") + "<br> エラーコード：" + std::to_string(code) + kIdeographicSpace + "\t" +
+  return (cause.empty() ? "" : "<br>" + cause + "<br>") + "<br> エラーコード：" + std::to_string(code) + kMessageIdeographicSpace + "\t" +
          "セーブデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + kRestartSteps +
          "<br> 【手順その3】<br>端末を再起動してもこのエラーが発生する場合は、<br>バックアップデータを使用します。<br>" +
          "バックアップデータを使用するボタンを押してください。<br>バックアップは  【" + backupDate +

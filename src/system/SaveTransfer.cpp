@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kClass = "MySqlLite";
+const char* const kSaveTransferLogClass = "MySqlLite";
 
 const char* const kKeyRequestPath = "ikou_ver2/get_savekey.php?";
 const char* const kUploadPath = "ikou_ver2/save_json.php?";
@@ -65,9 +65,9 @@ void answer(const BaseSharedObject::ResultCallback& callback, int ok, const char
   try {
     callback(ok);
   } catch (const std::exception& e) {
-    tessel::Log::logError(kClass, std::string(operation) + " @ The answer's handler failed: " + e.what());
+    tessel::Log::logError(kSaveTransferLogClass, std::string(operation) + " @ The answer's handler failed: " + e.what());
   } catch (...) {
-    tessel::Log::logError(kClass, std::string(operation) + " @ The answer's handler failed.");
+    tessel::Log::logError(kSaveTransferLogClass, std::string(operation) + " @ The answer's handler failed.");
   }
 }
 
@@ -76,9 +76,9 @@ void answer(const BaseSharedObject::SendCallback& callback, int ok, const std::s
   try {
     callback(ok, key, id);
   } catch (const std::exception& e) {
-    tessel::Log::logError(kClass, std::string("sendSaveData() @ The answer's handler failed: ") + e.what());
+    tessel::Log::logError(kSaveTransferLogClass, std::string("sendSaveData() @ The answer's handler failed: ") + e.what());
   } catch (...) {
-    tessel::Log::logError(kClass, "sendSaveData() @ The answer's handler failed.");
+    tessel::Log::logError(kSaveTransferLogClass, "sendSaveData() @ The answer's handler failed.");
   }
 }
 
@@ -111,7 +111,7 @@ MyHTTP& SaveTransfer::http() {
 
 bool SaveTransfer::busy(const char* operation) {
   if (!http_ || !http_->is_setuzokuchu()) return false;
-  tessel::Log::logWarning(kClass, std::string(operation) + " @ Another transfer request is still out; not started.");
+  tessel::Log::logWarning(kSaveTransferLogClass, std::string(operation) + " @ Another transfer request is still out; not started.");
   return true;
 }
 
@@ -155,7 +155,7 @@ void SaveTransfer::get_savekey_response(const MyHTTP::Result& result, SendCallba
   store_.backupEXE();
   // The upload is the backup file: it must hold what was just flushed, new key included.
   if (!flushed || store_.layer().isHalted() || store_.layer().backUpupdFlg() != 0) {
-    tessel::Log::logWarning(kClass, "sendSaveData() @ The backup could not be brought up to date; nothing is sent.");
+    tessel::Log::logWarning(kSaveTransferLogClass, "sendSaveData() @ The backup could not be brought up to date; nothing is sent.");
     answer(callback, 0, "", "");
     return;
   }
@@ -165,7 +165,7 @@ void SaveTransfer::get_savekey_response(const MyHTTP::Result& result, SendCallba
 void SaveTransfer::sendSaveDataIN(SendCallback callback) {
   auto bytes = readFile(store_.getbackupDB_PATH(), MAX_SAVE_BYTES);
   if (!bytes || bytes->empty()) {
-    tessel::Log::logWarning(kClass, "sendSaveData() @ The backup file does not read, or is too large to send.");
+    tessel::Log::logWarning(kSaveTransferLogClass, "sendSaveData() @ The backup file does not read, or is too large to send.");
     answer(callback, 0, "", "");
     return;
   }
@@ -220,7 +220,7 @@ void SaveTransfer::get_json_response(const MyHTTP::Result& result, ResultCallbac
 
   const std::string tmp = store_.layer().getTmpDB_PATH();
   auto reject = [&](const std::string& why) {
-    tessel::Log::logWarning(kClass, "getSaveData() @ The received save " + why + "; the save on this device stays.");
+    tessel::Log::logWarning(kSaveTransferLogClass, "getSaveData() @ The received save " + why + "; the save on this device stays.");
     savefiles::remove(tmp);
     savefiles::removeJournals(tmp);
     rows_.reset();
@@ -263,7 +263,7 @@ void SaveTransfer::save_check_response(const MyHTTP::Result& result, ResultCallb
   }
   if (!savefiles::remove(tmp)) {
     // Left for the next receive to replace; the transfer itself is done.
-    tessel::Log::logWarning(kClass, "getSaveData() @ The temporary file could not be deleted.");
+    tessel::Log::logWarning(kSaveTransferLogClass, "getSaveData() @ The temporary file could not be deleted.");
   }
   savefiles::removeJournals(tmp);
   // The old map must not be written over the received save before the restart.
@@ -282,7 +282,7 @@ bool SaveTransfer::installReceived() {
   std::string reason;
   if (!savetransfer::writeSaveDatabase(fresh, table, rows_->rows, reason) ||
       !savetransfer::holdsSaveKey(fresh, table, key_)) {
-    tessel::Log::logWarning(kClass, "getSaveData() @ The received save could not be rebuilt: " + reason);
+    tessel::Log::logWarning(kSaveTransferLogClass, "getSaveData() @ The received save could not be rebuilt: " + reason);
     savefiles::remove(fresh);
     return false;
   }
@@ -293,27 +293,27 @@ bool SaveTransfer::installReceived() {
   // progress lost) and a failure leaves the old save in both files.
   const std::string backup = store_.getbackupDB_PATH();
   if (!savefiles::copyDatabaseFileOver(fresh, backup, reason, SaveCheck::copyHolding(SaveCheck::ofFile(fresh, table), table))) {
-    tessel::Log::logWarning(kClass, "getSaveData() @ The received save could not be put in the backup: " + reason);
+    tessel::Log::logWarning(kSaveTransferLogClass, "getSaveData() @ The received save could not be put in the backup: " + reason);
     savefiles::remove(fresh);
     store_._open();
     return false;
   }
   if (!savetransfer::replaceFile(fresh, user, reason)) {
-    tessel::Log::logWarning(kClass, "getSaveData() @ The received save could not be put in place: " + reason);
+    tessel::Log::logWarning(kSaveTransferLogClass, "getSaveData() @ The received save could not be put in place: " + reason);
     savefiles::remove(fresh);
     std::string error;
     if (!savefiles::copyDatabaseFileOver(user, backup, error)) {
-      tessel::Log::logError(kClass, "getSaveData() @ The backup could not take the old save back: " + error);
+      tessel::Log::logError(kSaveTransferLogClass, "getSaveData() @ The backup could not take the old save back: " + error);
     }
     store_._open();
     return false;
   }
   if (!savefiles::exists(user) || savefiles::size(user) != freshSize || !savetransfer::holdsSaveKey(user, table, key_)) {
     // The backup holds the received save as written.
-    tessel::Log::logError(kClass, "getSaveData() @ The received save is not as written; it is copied from the backup.");
+    tessel::Log::logError(kSaveTransferLogClass, "getSaveData() @ The received save is not as written; it is copied from the backup.");
     std::string error;
     if (!savefiles::copyDatabaseFileOver(backup, user, error) || !savetransfer::holdsSaveKey(user, table, key_)) {
-      tessel::Log::logError(kClass, "getSaveData() @ Copying the backup failed: " + error);
+      tessel::Log::logError(kSaveTransferLogClass, "getSaveData() @ Copying the backup failed: " + error);
       store_._open();
       return false;
     }

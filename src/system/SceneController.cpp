@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kClass = "SceneController";
+const char* const kSceneControllerClass = "SceneController";
 // Children stripped from one container before the strip gives up.
 constexpr int kStripLimit = 500;
 
@@ -64,7 +64,7 @@ class FpsMonitor : public platform::Sprite {
 
 SceneController::SceneController(Main* main, AdManager* adManager, InterAdCheck interAdCheck)
     : main_(main), adManager_(adManager), interAdCheck_(std::move(interAdCheck)) {
-  name = kClass;
+  name = kSceneControllerClass;
   loading = std::make_shared<Loading>();
   loading->changeToLoading();
   if (main_ && dynamic_cast<MySqlLite*>(main_->so)) sqlStore_ = MySqlLite::getInstance();
@@ -105,7 +105,7 @@ bool SceneController::isRegistered(const SceneClass* cls) const {
 // keeps the running scene instead of leaving the player behind a closed curtain.
 void SceneController::toScene(const SceneClass& cls, const platform::Value&) {
   if (!isRegistered(&cls)) {
-    tessel::Log::logError(kClass, notRegisteredText(cls));
+    tessel::Log::logError(kSceneControllerClass, notRegisteredText(cls));
     return;
   }
   trace("toScene() @ " + cls.name);
@@ -133,11 +133,11 @@ void SceneController::toScene(const SceneClass& cls, const platform::Value&) {
 
 void SceneController::addScene(const SceneClass& cls, const platform::Value&) {
   if (!isRegistered(&cls)) {
-    tessel::Log::logError(kClass, notRegisteredText(cls));
+    tessel::Log::logError(kSceneControllerClass, notRegisteredText(cls));
     return;
   }
   if (taiki1_ && taiki2_) {
-    tessel::Log::logError(kClass, "★ERROR:addSceneは二回まで！！！");
+    tessel::Log::logError(kSceneControllerClass, "★ERROR:addSceneは二回まで！！！");
     return;
   }
   trace("addScene() @ " + cls.name);
@@ -301,7 +301,7 @@ bool SceneController::fpsGate() {
   }
   if (usesRealTime() && ++slowWindows_ >= MAX_SLOW_WINDOWS) {
     fps_ok_flg_ = 1;
-    tessel::Log::logWarning(kClass, "fpsGate() @ フレームレートが上がらないため、待たずに進みます。");
+    tessel::Log::logWarning(kSceneControllerClass, "fpsGate() @ フレームレートが上がらないため、待たずに進みます。");
     return true;
   }
   fpsCnt_ = 0;
@@ -371,7 +371,7 @@ void SceneController::createTarget() {
     return;
   }
   if (!target_.cls || !isRegistered(target_.cls)) {
-    if (target_.cls) tessel::Log::logError(kClass, notRegisteredText(*target_.cls));
+    if (target_.cls) tessel::Log::logError(kSceneControllerClass, notRegisteredText(*target_.cls));
     return;
   }
   if (firstCreationFlg_ == 0) {
@@ -602,7 +602,7 @@ void SceneController::blackObiDisplay() {
 }
 
 void SceneController::trace(const std::string& text) const {
-  if (USE_TRACE_FLG) tessel::Log::logInfo(kClass, text);
+  if (USE_TRACE_FLG) tessel::Log::logInfo(kSceneControllerClass, text);
 }
 
 bool SceneController::usesRealTime() const { return platform::Runtime::current().virtualClock() == nullptr; }

@@ -18,7 +18,7 @@ namespace {
 
 const char* const kNoContext = "Context is null.";
 
-std::shared_ptr<UMP>& slot() {
+std::shared_ptr<UMP>& umpSlot() {
   static std::shared_ptr<UMP> instance;
   return instance;
 }
@@ -30,11 +30,11 @@ std::string native(const std::string& operation) { return UMP::EXTENSION_ID + ".
 UMP& UMP::service() { return *serviceRef(); }
 
 std::shared_ptr<UMP> UMP::serviceRef() {
-  if (!slot()) {
-    slot() = std::shared_ptr<UMP>(new UMP());
-    slot()->setup();
+  if (!umpSlot()) {
+    umpSlot() = std::shared_ptr<UMP>(new UMP());
+    umpSlot()->setup();
   }
-  return slot();
+  return umpSlot();
 }
 
 bool UMP::isSupported() { return tessel::Device::isIos() || tessel::Device::isAndroid() || tessel::Device::isWindows(); }
@@ -91,7 +91,7 @@ void UMP::dispose() {
   }
   ConsentInformation::dispose();
   // Last: this may be the final reference to the facade.
-  if (slot().get() == this) slot().reset();
+  if (umpSlot().get() == this) umpSlot().reset();
 }
 
 platform::Value UMP::call(const std::string& operation) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "system/BaseSharedObject.h"
 
@@ -52,10 +53,21 @@ inline BaseSharedObject::Data reloaded(const BaseSharedObject::Data& data) {
 
 inline std::string shippedFolder() { return std::string(PIPO_ASSET_DIR) + "/textfile/"; }
 
+// The folders under which freshFolder makes its own, removed when the program ends.
+struct FreshFolderRoots {
+  std::vector<std::filesystem::path> roots;
+  ~FreshFolderRoots() {
+    std::error_code ec;
+    for (const auto& root : roots) std::filesystem::remove_all(root, ec);
+  }
+};
+
 inline std::filesystem::path freshFolder(const std::string& name) {
   const char* base = std::getenv("PIPO_TEST_TMP");
-  std::filesystem::path dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
-                              "lib" / name;
+  const std::filesystem::path root =
+      std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "lib";
+  static FreshFolderRoots made{{root}};
+  std::filesystem::path dir = root / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

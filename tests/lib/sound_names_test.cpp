@@ -1,11 +1,11 @@
 // Every sound name written in the game's sources is registered, and in the table its
 // call uses: a stage that asks for a name the registry lacks would play nothing.
 #include <gtest/gtest.h>
+#include "support/text_pattern.h"
 #include "asset_dir.h"
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,10 +27,9 @@ fs::path sourceRoot() { return fs::path(PIPO_ASSET_DIR) / ".." / "src"; }
 
 // The sound names written on one line: a name alone, or the first argument of a call.
 std::vector<std::pair<std::string, std::string>> namesOnLine(const std::string& line) {
-  static const std::regex literal(R"re((?:\b(\w+)\s*\(\s*)?"((?:SE|BGM)_[A-Za-z0-9_]+)")re");
+  static const testsupport::TextPattern literal(R"re((?:\b(\w+)\s*\(\s*)?"((?:SE|BGM)_[A-Za-z0-9_]+)")re");
   std::vector<std::pair<std::string, std::string>> found;  // call, name
-  for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it)
-    found.emplace_back((*it)[1].str(), (*it)[2].str());
+  for (const auto& m : literal.searchAll(line)) found.emplace_back(m[1], m[2]);
   return found;
 }
 

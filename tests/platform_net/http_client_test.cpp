@@ -10,7 +10,7 @@
 #include "platform/net/http_client.h"
 #include "platform/runtime.h"
 #include "platform/trace.h"
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 
 using platform::net::HttpClient;
 using platform::net::HttpError;

@@ -4,6 +4,8 @@
 set -uo pipefail
 pipo="$1"; assets="$2"; work="$3"
 rm -rf "$work"; mkdir -p "$work/data"
+# A passed run's data is of no more use; a failed one's is kept to look at.
+trap '[ $? -eq 0 ] && rm -rf "$work"' EXIT
 cp -r "$assets" "$work/assets"
 
 # Start-up on the work copy must stop (with status $2 when given), name $1, and leave

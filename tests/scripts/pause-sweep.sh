@@ -103,4 +103,5 @@ for script in "$@"; do
   [ "$failed" = "$failed_before" ] && rm -rf "$data_root/$name"
 done
 echo "pause-sweep: $runs runs with pauses, $failed failed, $((SECONDS - start)) s"
+[ "$failed" = 0 ] && rm -rf "$data_root"  # nothing in it is of use after a pass
 [ "$failed" = 0 ]

@@ -19,6 +19,8 @@ name=$(basename "$script" .pipo)
 [ "$returning" = 1 ] && name="$name-returning"
 data="$data_root/$name"
 rm -rf "$data"; mkdir -p "$data"
+# A passed run's data is of no more use; a failed one's is kept to look at.
+trap '[ $? -eq 0 ] && rm -rf "$data" "$data_root/$name.prelude.pipo"' EXIT
 
 if [ "$returning" = 1 ]; then
   if grep -q '^# mode: first-run' "$script"; then

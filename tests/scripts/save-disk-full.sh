@@ -5,6 +5,8 @@
 set -uo pipefail
 pipo="$1"; here="$(dirname "$0")/restart"; data="$2"
 rm -rf "$data"; mkdir -p "$data"
+# A passed run's data is of no more use; a failed one's is kept to look at.
+trap '[ $? -eq 0 ] && rm -rf "$data" "$data".*.log' EXIT
 "$pipo" --headless --data-dir "$data" --script "$here/first_run.pipo" > "$data.first.log" 2>&1 || { tail -20 "$data.first.log"; exit 1; }
 before=$(md5sum "$data/pipoDB.db" "$data/pipoDB_BACKUP.db")
 # The log goes through a pipe: the limit would stop a log file as well.

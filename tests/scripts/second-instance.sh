@@ -7,6 +7,8 @@
 set -uo pipefail
 pipo="$1"; here="$(dirname "$0")/restart"; data="$2"
 rm -rf "$data" "$data-other" "$data.script"; mkdir -p "$data" "$data-other"
+# A passed run's data is of no more use; a failed one's is kept to look at.
+trap '[ $? -eq 0 ] && rm -rf "$data" "$data-other" "$data".*.log' EXIT
 # The first copy reads its script from a pipe once it has started (folder locked, save
 # open): it waits there while the second copy starts.
 mkfifo "$data.script"

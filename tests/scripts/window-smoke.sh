@@ -4,6 +4,8 @@
 set -uo pipefail
 pipo="$1"; out="$2"
 rm -rf "$out"; mkdir -p "$out/data1" "$out/data2" "$out/data3"
+# A passed run's data is of no more use; a failed one's is kept to look at.
+trap '[ $? -eq 0 ] && rm -rf "$out"' EXIT
 
 "$pipo" --headless --data-dir "$out/data1" --frames 48 --shot "$out/a.png" || { echo "headless run failed"; exit 1; }
 "$pipo" --headless --data-dir "$out/data2" --frames 48 --shot "$out/b.png" || { echo "headless run failed"; exit 1; }

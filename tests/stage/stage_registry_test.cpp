@@ -1,4 +1,5 @@
 // Stage classes by name, and the list that links each stage class into the game.
+#include "support/text_pattern.h"
 #include "stage/StageRegistry.h"
 #include "asset_dir.h"
 
@@ -6,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -73,20 +73,18 @@ TEST(StageRegistryTest, EveryStageClassIsListedAndReachable) {
   const std::string list = readFile(kStageSources / "StageList.cpp");
   ASSERT_FALSE(list.empty()) << "no StageList.cpp in " << kStageSources;
   std::multiset<std::string> listed;
-  std::regex listedLine(R"(^\s*PIPO_STAGE\((\w+)\))");
+  const testsupport::TextPattern listedLine(R"(^\s*PIPO_STAGE\((\w+)\))");
   std::istringstream lines(list);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, listedLine)) listed.insert(m[1]);
+    if (auto m = listedLine.search(line)) listed.insert((*m)[1]);
   }
   std::set<std::string> defined;
-  std::regex definedLine(R"(^\s*PIPO_STAGE_CLASS\((\w+)\))");
+  const testsupport::TextPattern definedLine(R"(^\s*PIPO_STAGE_CLASS\((\w+)\))");
   for (auto& entry : std::filesystem::recursive_directory_iterator(kStageSources)) {
     if (entry.path().extension() != ".cpp") continue;
     std::istringstream source(readFile(entry.path()));
     for (std::string line; std::getline(source, line);) {
-      std::smatch m;
-      if (std::regex_search(line, m, definedLine)) defined.insert(m[1]);
+      if (auto m = definedLine.search(line)) defined.insert((*m)[1]);
     }
   }
   for (auto& cls : defined) {

@@ -6,7 +6,7 @@
 #include "system/Ad/Common/NetworkWatcher.h"
 #include "tessel/pop/DefaultNetworkErrorPop.h"
 #ifdef PIPO_HAVE_HTTPLIB
-#include "net_fake_server.h"
+#include "support/fake_server.h"
 #endif
 
 namespace adtest {

@@ -12,7 +12,7 @@
 #include "platform/runtime.h"
 #include "platform/trace.h"
 #include "system/Utils/ApiHelper.h"
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 
 namespace {
 

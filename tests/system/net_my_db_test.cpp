@@ -5,15 +5,15 @@
 
 #include <ctime>
 #include <memory>
-#include <regex>
 #include <string>
 
+#include "support/text_pattern.h"
 #include "platform/net/server_setting.h"
 #include "platform/runtime.h"
 #include "platform/trace.h"
 #include "system/BaseSharedObject.h"
 #include "system/MyDB.h"
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 #include "value_printer.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_F(MyDBTest, FirstStartSendsTheInstallPingAndStoresTodayWhenAnswered) {
   const auto got = server.received()[0];
   EXPECT_EQ(got.method, "GET");
   EXPECT_EQ(got.path, "/install/pipo_install.php");
-  EXPECT_TRUE(std::regex_match(got.target, std::regex(R"(/install/pipo_install\.php\?ram=\d+&os=2&mode=ini&app_id=196)")))
+  EXPECT_TRUE(testsupport::matchesPattern(got.target, R"(/install/pipo_install\.php\?ram=\d+&os=2&mode=ini&app_id=196)"))
       << got.target;
   const int ram = std::stoi(got.query.at("ram"));
   EXPECT_GE(ram, 1);
@@ -121,7 +121,7 @@ TEST_P(WhichPing, FollowsTheStoredKeys) {
   auto got = server.received()[0];
   EXPECT_EQ(got.query.at("mode"), mode);
   if (mode == "act") {
-    EXPECT_TRUE(std::regex_match(got.target, std::regex(R"(.*\?ram=\d+&os=2&mode=act&app_id=196&install_date=.*)")))
+    EXPECT_TRUE(testsupport::matchesPattern(got.target, R"(.*\?ram=\d+&os=2&mode=act&app_id=196&install_date=.*)"))
         << got.target;
     EXPECT_EQ(got.query.at("install_date"), c.installDate.toString());
     // Only the day of activity changes.

@@ -5,13 +5,13 @@
 
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 
+#include "support/text_pattern.h"
 #include "platform/runtime.h"
 #include "platform/trace.h"
 #include "system/MyHTTP.h"
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 #include "value_printer.h"
 
 namespace {
@@ -132,12 +132,12 @@ TEST_P(AddressForm, PathIsUsedAsGivenWithTheBuster) {
   const double before = platform::Runtime::current().clock().epochMs();
   post(GetParam().path);
   auto target = server.received().at(0).target;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(target, m, std::regex(GetParam().targetPattern))) << target;
-  const int xram = std::stoi(m[1]);
+  const auto m = testsupport::TextPattern(GetParam().targetPattern).match(target);
+  ASSERT_TRUE(m) << target;
+  const int xram = std::stoi((*m)[1]);
   EXPECT_GE(xram, 1);
   EXPECT_LE(xram, 10000);
-  const double xtime = std::stod(m[2]);
+  const double xtime = std::stod((*m)[2]);
   EXPECT_NEAR(xtime, before, 60000);
 }
 

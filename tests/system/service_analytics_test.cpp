@@ -11,7 +11,7 @@
 
 #include "service_test_support.h"
 #include "system/MyAnalytics.h"
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 
 using namespace svctest;
 

@@ -47,7 +47,7 @@ TEST_F(ServiceTest, PushIsAQuietNoOpWhereItIsNotSupported) {
 }
 
 #ifdef PIPO_HAVE_HTTPLIB
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 
 namespace {
 

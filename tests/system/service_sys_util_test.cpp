@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/text_pattern.h"
 #include "platform/system_services.h"
 #include "service_test_support.h"
 #include "system/MyAnalytics.h"
@@ -134,7 +134,7 @@ TEST_F(SysUtilFacadeTest, PlayDataReadsAndResetsTheStoredCounts) {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 TEST_F(SysUtilFacadeTest, TheLegacyUserIdIsMadeOnceAndKept) {
   const std::string id = SysUtil::getUserId();
-  EXPECT_TRUE(std::regex_match(id, std::regex("[a-zA-Z]{16}"))) << id;
+  EXPECT_TRUE(testsupport::matchesPattern(id, "[a-zA-Z]{16}")) << id;
   EXPECT_EQ(saved("qz_user_id"), id);
   EXPECT_EQ(SysUtil::getUserId(), id);
   EXPECT_EQ(store.flushes, 1) << "the second call stores nothing";

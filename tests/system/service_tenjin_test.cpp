@@ -55,7 +55,7 @@ TEST(MyTenjinConversionMap, BothFineTablesHaveSixtyThreeRisingRows) {
 }
 
 #ifdef PIPO_HAVE_HTTPLIB
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 
 namespace {
 

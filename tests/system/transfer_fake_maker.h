@@ -18,7 +18,7 @@
 
 #include "save_test_support.h"
 #include "system/SaveTransferBase64.h"
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 
 namespace transfertest {
 

@@ -13,7 +13,7 @@
 #include "platform/runtime.h"
 #include "save_test_support.h"
 #include "system/MySqlLite.h"
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 #include "transfer_fake_maker.h"
 
 namespace transfertest {

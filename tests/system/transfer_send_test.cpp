@@ -1,8 +1,8 @@
 // Sending this device's save and cancelling a sent one, against the loopback server:
 // what goes out, what comes back, and every way it can fail.
 #ifdef PIPO_HAVE_HTTPLIB
-#include <regex>
 
+#include "support/text_pattern.h"
 #include "system/OneSQL.h"
 #include "system/SaveTransfer.h"
 #include "system/SaveTransferBase64.h"
@@ -21,7 +21,7 @@ TEST_F(TransferSend, FirstSendMakesAUserIdAndTheNextReusesIt) {
   ASSERT_TRUE(first);
   EXPECT_EQ(first->ok, 1);
   const std::string uid = so->data["qz_user_id"].toString();
-  EXPECT_TRUE(std::regex_match(uid, std::regex("[a-zA-Z]{16}"))) << uid;
+  EXPECT_TRUE(testsupport::matchesPattern(uid, "[a-zA-Z]{16}")) << uid;
   auto second = send();
   ASSERT_TRUE(second);
   ASSERT_EQ(maker.userIds().size(), 2u);

@@ -9,7 +9,7 @@
 #include "platform/text/text_field.h"
 #include "support/whole_game_test.h"
 #include "system/GameScriptHooks.h"
-#include "system/net_fake_server.h"
+#include "support/fake_server.h"
 #include "system/transfer_fake_maker.h"
 
 namespace {

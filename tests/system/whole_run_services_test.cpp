@@ -14,7 +14,7 @@
 #include "TitleScene.h"
 #include "lib/InterAdMC.h"
 #include "max/Max.h"
-#include "net_fake_server.h"
+#include "support/fake_server.h"
 #include "platform/mouse_event.h"
 #include "platform/net/server_setting.h"
 #include "service_fake_facilities_test.h"

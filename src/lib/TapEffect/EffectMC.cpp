@@ -5,7 +5,7 @@
 namespace {
 
 // Far right of the 640-wide stage, where a put-away effect cannot be seen or hit.
-constexpr double kParkedX = 2000;
+constexpr double kEffectParkedX = 2000;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void EffectMC::stopAnim() {
   visible = false;
   gotoAndStop(totalFrames());
   tessel::McUtil::stopAllMovieClips(this);
-  x = kParkedX;
+  x = kEffectParkedX;
 }
 
 void EffectMC::playLoop() {

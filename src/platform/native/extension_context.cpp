@@ -14,7 +14,7 @@ struct Installed {
   ExtensionRegistry::Factory factory;
 };
 
-std::map<std::string, Installed>& installed() {
+std::map<std::string, Installed>& installedExtensions() {
   static std::map<std::string, Installed> extensions;
   return extensions;
 }
@@ -22,23 +22,23 @@ std::map<std::string, Installed>& installed() {
 }  // namespace
 
 void ExtensionRegistry::install(const ExtensionDescriptor& descriptor, Factory factory) {
-  installed()[descriptor.id] = Installed{descriptor, std::move(factory)};
+  installedExtensions()[descriptor.id] = Installed{descriptor, std::move(factory)};
 }
 
-void ExtensionRegistry::uninstall(const std::string& extensionId) { installed().erase(extensionId); }
+void ExtensionRegistry::uninstall(const std::string& extensionId) { installedExtensions().erase(extensionId); }
 
-bool ExtensionRegistry::isInstalled(const std::string& extensionId) { return installed().count(extensionId) > 0; }
+bool ExtensionRegistry::isInstalled(const std::string& extensionId) { return installedExtensions().count(extensionId) > 0; }
 
 ExtensionDescriptor ExtensionRegistry::descriptor(const std::string& extensionId) {
-  auto it = installed().find(extensionId);
-  if (it == installed().end()) throw ExtensionError("extension " + extensionId + " is not installed");
+  auto it = installedExtensions().find(extensionId);
+  if (it == installedExtensions().end()) throw ExtensionError("extension " + extensionId + " is not installed");
   return it->second.descriptor;
 }
 
 std::shared_ptr<ExtensionContext> ExtensionContext::createExtensionContext(const std::string& extensionId,
                                                                            const std::string& contextType) {
-  auto it = installed().find(extensionId);
-  if (it == installed().end() || !it->second.factory) return nullptr;
+  auto it = installedExtensions().find(extensionId);
+  if (it == installedExtensions().end() || !it->second.factory) return nullptr;
   std::shared_ptr<ExtensionContext> context(new ExtensionContext(extensionId));
   std::weak_ptr<ExtensionContext> weak = context;
   context->handler_ = it->second.factory(contextType, [weak](const std::string& code, const std::string& level) {

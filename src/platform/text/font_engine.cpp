@@ -9,11 +9,11 @@ PlainFontEngine& plainEngine() {
   static PlainFontEngine engine;
   return engine;
 }
-FontEngine* installed = nullptr;
+FontEngine* installedFontEngine = nullptr;
 }  // namespace
 
-FontEngine& fontEngine() { return installed ? *installed : plainEngine(); }
-void setFontEngine(FontEngine* engine) { installed = engine; }
+FontEngine& fontEngine() { return installedFontEngine ? *installedFontEngine : plainEngine(); }
+void setFontEngine(FontEngine* engine) { installedFontEngine = engine; }
 
 size_t utf8CharLength(unsigned char lead) {
   if (lead < 0x80) return 1;

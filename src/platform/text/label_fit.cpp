@@ -9,8 +9,6 @@ namespace platform {
 
 namespace {
 
-bool isBlank(const std::string& c) { return c == " " || c == "\t" || c == "\xe3\x80\x80"; }
-
 // The text's paragraphs, split at its line breaks.
 std::vector<std::vector<std::string>> paragraphs(const std::string& text) {
   std::vector<std::vector<std::string>> out(1);

@@ -30,8 +30,6 @@ const std::set<std::string>& endForbidden() {
   return chars;
 }
 
-bool isBlank(const std::string& c) { return c == " " || c == "\t" || c == "\xe3\x80\x80"; }
-
 // Letters, digits and signs of Latin text: a run of them is one word.
 bool isWordChar(const std::string& c) {
   return c.size() == 1 && static_cast<unsigned char>(c[0]) > 0x20 && static_cast<unsigned char>(c[0]) < 0x7f;
@@ -52,6 +50,7 @@ bool breakAllowedBefore(const std::vector<std::string>& chars, size_t i) {
 
 bool isLineStartForbidden(const std::string& c) { return startForbidden().count(c) > 0; }
 bool isLineEndForbidden(const std::string& c) { return endForbidden().count(c) > 0; }
+bool isBlank(const std::string& c) { return c == " " || c == "\t" || c == "\xe3\x80\x80"; }
 
 std::vector<size_t> lineBreaks(const std::vector<std::string>& chars, const std::vector<double>& widths,
                                double maxWidth, bool* cut) {

@@ -14,6 +14,8 @@ namespace platform {
 bool isLineStartForbidden(const std::string& utf8Char);
 // May this character not end a line?
 bool isLineEndForbidden(const std::string& utf8Char);
+// A space, a tab or an ideographic space: it hangs at a line's end and takes no room there.
+bool isBlank(const std::string& utf8Char);
 
 // Breaks one paragraph of characters with their widths into lines no wider than
 // maxWidth where the rules allow; a piece that cannot fit whole is cut where it must.

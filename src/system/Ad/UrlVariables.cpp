@@ -3,7 +3,7 @@
 #include <cctype>
 
 namespace {
-int hexValue(char c) {
+int urlHexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -19,8 +19,8 @@ std::string decodeUrlComponent(const std::string& text) {
     const char c = text[i];
     if (c == '+') {
       out += ' ';
-    } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+    } else if (c == '%' && i + 2 < text.size() && urlHexValue(text[i + 1]) >= 0 && urlHexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(urlHexValue(text[i + 1]) * 16 + urlHexValue(text[i + 2]));
       i += 2;
     } else {
       out += c;

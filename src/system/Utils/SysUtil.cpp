@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kClass = "SysUtil";
+const char* const kSysUtilClass = "SysUtil";
 const char* const kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // Kept for tests only; a long run keeps the latest.
@@ -57,12 +57,12 @@ MyPushNotifications* push() { return life() ? life()->pushNotification.get() : n
 MyNotifications* local() { return life() ? life()->notification.get() : nullptr; }
 BaseSharedObject* store() { return app() ? app()->so : nullptr; }
 
-int appID() { return app() ? app()->appID : 196; }
+int sysAppID() { return app() ? app()->appID : 196; }
 
 // A page of the maker's server; "" (with a line) when no server is set.
 std::string serverPage(const std::string& method, const std::string& path) {
   const std::string url = ApiHelper::serverUrl(path);
-  if (url.empty()) tessel::Log::logWarning(kClass, method + "() @ サーバーが設定されていないため開きません。");
+  if (url.empty()) tessel::Log::logWarning(kSysUtilClass, method + "() @ サーバーが設定されていないため開きません。");
   return url;
 }
 
@@ -82,7 +82,7 @@ int savedInt(const std::string& key) {
 void SysUtil::openPrivacyPolicy(const std::string& lang) {
   const std::string base = platform::net::baseUrlOf(corporateSite());
   if (base.empty()) {
-    tessel::Log::logWarning(kClass, "openPrivacyPolicy() @ 会社サイトが設定されていないため開きません。");
+    tessel::Log::logWarning(kSysUtilClass, "openPrivacyPolicy() @ 会社サイトが設定されていないため開きません。");
     return;
   }
   openUrl(base + (lang == "ja" ? "app_p/privacy.html" : "app_p/privacy_en.html"));
@@ -90,22 +90,22 @@ void SysUtil::openPrivacyPolicy(const std::string& lang) {
 
 // The user id would come from the server-access component; this game has none.
 void SysUtil::openContact() {
-  tessel::Log::logError(kClass, "openContact() @ 問い合わせを使うには ServerAccessManager が必要。");
+  tessel::Log::logError(kSysUtilClass, "openContact() @ 問い合わせを使うには ServerAccessManager が必要。");
 }
 
 void SysUtil::openReview() {
   const std::string url = serverPage("openReview", "api_v1/review.php");
-  if (!url.empty()) openUrl(url + "?app_id=" + std::to_string(appID()));
+  if (!url.empty()) openUrl(url + "?app_id=" + std::to_string(sysAppID()));
 }
 
 void SysUtil::openLineFriend() {
   const std::string url = serverPage("openLineFriend", "qz-friend");
-  if (!url.empty()) openUrl(url + "?" + std::to_string(appID()) + "-banner");
+  if (!url.empty()) openUrl(url + "?" + std::to_string(sysAppID()) + "-banner");
 }
 
 void SysUtil::openOfficialTwitter() {
   if (officialAccountUrl().empty()) {
-    tessel::Log::logWarning(kClass, "openOfficialTwitter() @ 公式アカウントのアドレスが設定されていません。");
+    tessel::Log::logWarning(kSysUtilClass, "openOfficialTwitter() @ 公式アカウントのアドレスが設定されていません。");
     return;
   }
   openUrl(officialAccountUrl());
@@ -113,7 +113,7 @@ void SysUtil::openOfficialTwitter() {
 
 void SysUtil::openUrl(const std::string& url) {
   if (url.empty()) {
-    tessel::Log::logWarning(kClass, "openUrl() @ アドレスがないため開きません。");
+    tessel::Log::logWarning(kSysUtilClass, "openUrl() @ アドレスがないため開きません。");
     return;
   }
   urls().push(url);
@@ -139,7 +139,7 @@ std::string SysUtil::appLinkLine() {
 void SysUtil::openShare(const std::string& message, platform::BitmapDataPtr image, const std::string& url) {
   MyShare* share = life() ? life()->share.get() : nullptr;
   if (!share) {
-    tessel::Log::logWarning(kClass, "openShare() @ 共有サービスがないため共有しません。");
+    tessel::Log::logWarning(kSysUtilClass, "openShare() @ 共有サービスがないため共有しません。");
     return;
   }
   share->shareStrImage(message, std::move(image), url);
@@ -186,7 +186,7 @@ void SysUtil::sendAfterEvent(int stageNo) { sendEvent("AfterPart-" + tessel::Str
 
 void SysUtil::sendDebugData(const std::string& /*className*/, const std::string& /*eventName*/,
                             const std::string& /*data*/) {
-  tessel::Log::logError(kClass, "sendDebugData() @ デバッグデータ送信を使うには ServerAccessManager が必要。");
+  tessel::Log::logError(kSysUtilClass, "sendDebugData() @ デバッグデータ送信を使うには ServerAccessManager が必要。");
 }
 
 // ---- notifications ----

@@ -10,7 +10,7 @@ namespace tessel {
 
 namespace {
 
-const std::string kClass = "BasePop";
+const std::string kBasePopClass = "BasePop";
 const std::string kOpenLabel = "POP_OPEN";
 const std::string kCloseLabel = "POP_CLOSE";
 
@@ -19,7 +19,8 @@ const std::string kCloseLabel = "POP_CLOSE";
 BasePop::BasePop(const std::string& className, Timeline timeline) : platform::MovieClip(className), main(Main::getInstance()) {
   if (timeline == Timeline::Own) return;
   if (totalFrames() < CLOSE_END_FRAME) {
-    Log::logWarning(kClass, className + " @ " + std::to_string(totalFrames()) + " frames, too few to open and close");
+    Log::logWarning(kBasePopClass,
+                    className + " @ " + std::to_string(totalFrames()) + " frames, too few to open and close");
     return;
   }
   addFrameScript(1, [this] { stop(); });
@@ -63,7 +64,7 @@ void BasePop::addCloseButton(platform::DisplayObjectContainer* button,
   if (!button) return;
   closeBtn = std::static_pointer_cast<platform::DisplayObjectContainer>(button->self());
   if (!main || !main->buttonManager) {
-    Log::logWarning(kClass, "addCloseButton @ no button manager, the close button stays deaf");
+    Log::logWarning(kBasePopClass, "addCloseButton @ no button manager, the close button stays deaf");
     return;
   }
   main->buttonManager->addEventListenerDownUp(button, std::move(handler), scale);

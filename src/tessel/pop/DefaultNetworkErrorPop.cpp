@@ -8,13 +8,13 @@ namespace tessel {
 
 namespace {
 
-const platform::ClipSymbol* artOf(const std::string& className) {
+const platform::ClipSymbol* networkErrorArt(const std::string& className) {
   const platform::ClipSymbol* art = platform::Library::global().find(className);
   if (!art) Log::logWarning("DefaultNetworkErrorPop", className + " @ no art; the dialog is drawn empty");
   return art;
 }
 
-std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const std::string& name) {
+std::shared_ptr<platform::MovieClip> networkErrorPiece(platform::MovieClip& clip, const std::string& name) {
   if (auto piece = clip.getChild<platform::MovieClip>(name)) return piece;
   auto made = std::make_shared<platform::MovieClip>();
   made->name = name;
@@ -24,10 +24,10 @@ std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const st
 
 }  // namespace
 
-DefaultNetworkErrorPop::DefaultNetworkErrorPop() : platform::MovieClip(artOf(ART)) {
-  bg_ = pieceOf(*this, "bg");
-  closeBtn_ = pieceOf(*this, "mc_closeBtn");
-  closeMark_ = pieceOf(*this, "mc_close");
+DefaultNetworkErrorPop::DefaultNetworkErrorPop() : platform::MovieClip(networkErrorArt(ART)) {
+  bg_ = networkErrorPiece(*this, "bg");
+  closeBtn_ = networkErrorPiece(*this, "mc_closeBtn");
+  closeMark_ = networkErrorPiece(*this, "mc_close");
   visible = false;
 }
 

@@ -9,7 +9,7 @@ namespace tessel {
 
 namespace {
 
-const std::string kIdeographicSpace = "\xE3\x80\x80";  // U+3000
+const std::string kStrIdeographicSpace = "\xE3\x80\x80";  // U+3000
 
 // Byte length of the trim character that starts at i, 0 when none does.
 size_t trimCharAt(const std::string& s, size_t i) {
@@ -18,13 +18,13 @@ size_t trimCharAt(const std::string& s, size_t i) {
     case ' ': case '\t': case '\n': case '\f': case '\r': case '|': return 1;
     default: break;
   }
-  return s.compare(i, 3, kIdeographicSpace) == 0 ? 3 : 0;
+  return s.compare(i, 3, kStrIdeographicSpace) == 0 ? 3 : 0;
 }
 
 size_t lineBreakTrimCharAt(const std::string& s, size_t i) {
   if (i >= s.size()) return 0;
   if (s[i] == ' ' || s[i] == '\n' || s[i] == '\r') return 1;
-  return s.compare(i, 3, kIdeographicSpace) == 0 ? 3 : 0;
+  return s.compare(i, 3, kStrIdeographicSpace) == 0 ? 3 : 0;
 }
 
 // Byte length of the UTF-8 character that starts at i.
@@ -156,7 +156,7 @@ std::string Str::trimLineBreaks(const std::string& str) {
   while (end > begin) {
     if (str[end - 1] == ' ' || str[end - 1] == '\n' || str[end - 1] == '\r') {
       --end;
-    } else if (end - begin >= 3 && str.compare(end - 3, 3, kIdeographicSpace) == 0) {
+    } else if (end - begin >= 3 && str.compare(end - 3, 3, kStrIdeographicSpace) == 0) {
       end -= 3;
     } else {
       break;

@@ -4,18 +4,18 @@
 #include "ump/UMP.h"
 
 namespace {
-std::unique_ptr<ConsentInformation>& slot() {
+std::unique_ptr<ConsentInformation>& consentInformationSlot() {
   static std::unique_ptr<ConsentInformation> instance;
   return instance;
 }
 }  // namespace
 
 ConsentInformation& ConsentInformation::getInstance() {
-  if (!slot()) slot() = std::make_unique<ConsentInformation>();
-  return *slot();
+  if (!consentInformationSlot()) consentInformationSlot() = std::make_unique<ConsentInformation>();
+  return *consentInformationSlot();
 }
 
-void ConsentInformation::dispose() { slot().reset(); }
+void ConsentInformation::dispose() { consentInformationSlot().reset(); }
 
 std::string ConsentInformation::getConsentStatus() { return UMP::service()._getConsentStatus(); }
 

@@ -13,7 +13,9 @@ rm -rf "$data"; mkdir -p "$data"
 
 "$maker" "$data/port" 600 > "$data/maker.log" 2>&1 &
 maker_pid=$!
-trap 'kill "$maker_pid" 2>/dev/null; wait "$maker_pid" 2>/dev/null' EXIT
+# The server stops with the run; a passed run's data is of no more use, a failed one's
+# is kept to look at.
+trap 'status=$?; kill "$maker_pid" 2>/dev/null; wait "$maker_pid" 2>/dev/null; [ $status -eq 0 ] && rm -rf "$data"' EXIT
 for _ in $(seq 200); do
   [ -s "$data/port" ] && break
   sleep 0.05
