@@ -63,7 +63,6 @@ class TileScroller {
   void removeButtons();
 
   int tileNo() const { return tileNowNo; }
-  int tileCount() const { return layout.tileMax; }
   bool isScrolling() const { return tileMoveFlg == 1; }
   // Where the stage stands when the current tile is shown.
   platform::Point tilePosition() const;

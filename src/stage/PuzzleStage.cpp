@@ -432,10 +432,6 @@ int PuzzleStage::itemNumber(const ItemMC& item) const {
   return n;
 }
 
-bool PuzzleStage::dropHits(const ItemMC& item, const platform::DisplayObject& area) const {
-  return _step == STEP_GAME && area.hitTestPoint(item.x, item.y);
-}
-
 // ---- tiles ----
 
 int PuzzleStage::tileShown(bool vertical) const {

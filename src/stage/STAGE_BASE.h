@@ -57,12 +57,12 @@ class STAGE_BASE : public platform::MovieClip {
 
   // ---- requests to the scene (the stage writes, the scene carries out and clears) ----
   std::int32_t _step = 0;
-  // 1 with a grant (set before it): into the box without the item-get popup.
-  int itemGetPopNoFlg = 0;
-  // Grants: `getItemNo = n` grants item n. Every grant waits its turn, in order, and
-  // the scene hands out one a frame, while the stage is not paused and the item box
-  // neither moves nor is full. Reads as the item handed out next (0: none waits).
-  GrantQueue getItemNo{itemGetPopNoFlg};
+  // The grants waiting for the box. Every grant waits its turn, in order, and the scene
+  // hands out one a frame, while the stage is not paused and the item box neither moves
+  // nor is full. A stage writes to it only through grant.
+  GrantQueue getItemNo;
+  // Grants item n; quiet: into the box without the item-get popup.
+  void grant(int item, bool quiet = false) { getItemNo.add(item, quiet); }
   // 1: lower the item box (as soon as it stands fully up).
   int itemBoxDownFlg = 0;
   // 1, inside hitCheck: keep the box up although the last item was just used.
@@ -123,8 +123,9 @@ class STAGE_BASE : public platform::MovieClip {
   void gotoResult(const std::string& tag);
   // Registers a clip for pause and resume, under its instance name.
   void pushAnimMC(const std::shared_ptr<platform::MovieClip>& clip);
-  // Grants item n and counts it; useItem counts a use (the box is not touched).
-  void getItem(int n);
+  // Grants item n (quiet: without the popup) and counts it; useItem counts a use (the
+  // box is not touched).
+  void getItem(int n, bool quiet = false);
   void useItem(int n);
   // A clip to be shown and played once later: registered, deaf to touches, hidden,
   // stopped where it and its nested clips stand.

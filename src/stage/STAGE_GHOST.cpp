@@ -181,7 +181,7 @@ void STAGE_GHOST::onTap(int button) {
       if (!lightOn()) break;
       setLive(kanzasiAtari, false);
       hide({kanzasi});
-      getItemNo = ITEM_HAIRPIN;
+      grant(ITEM_HAIRPIN);
       break;
     case TAP_DOLL:
       if (lightOn()) tapDoll();

@@ -180,7 +180,7 @@ void STAGE_INSECT::putCaseDown() {
   hide({pipoNor});
   show({pipo_caseNasi});
   caseNasiFlg = 1;
-  getItemNo = ITEM_CASE;
+  grant(ITEM_CASE);
 }
 
 void STAGE_INSECT::startPipo(const Clip& withCase, const Clip& withoutCase) {
@@ -278,12 +278,12 @@ void STAGE_INSECT::onGame() {
     show({standing()});
     hakeHaveCnt = 0;
     hakeHaveFlg = 0;
-    getItemNo = ITEM_BRUSH;
+    grant(ITEM_BRUSH);
   }
   // Two frames before the brush clip ends, while it still shows.
   if (isAtLast(beehive_hake, 2)) {
     beehive->gotoAndStop(2);
-    getItemNo = ITEM_HONEY_BRUSH;
+    grant(ITEM_HONEY_BRUSH);
   }
   if (isAtLast(honeyNuri, 1)) setLive(honeyAtari, true);
 }

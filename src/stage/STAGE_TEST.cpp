@@ -200,8 +200,7 @@ void STAGE_TEST::showPaper(int n) {
 void STAGE_TEST::paperBack() {
   show({pipoNor, tomoNor});
   hide({pipoMiseru, tomoMiserareru});
-  itemGetPopNoFlg = 1;
-  getItem(ITEM_PAPER_1 + handOverFlg - 1);
+  getItem(ITEM_PAPER_1 + handOverFlg - 1, true);
   miseringFlg = 0;
 }
 
