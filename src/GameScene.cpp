@@ -110,7 +110,6 @@ void GameScene::_start() {
   if (bonasflag) cameraBtn->visible = false;
 
   // 5. and 6.
-  if (stgTag == "PIPO") cutIn_.cutInFlg = 0;
   const bool retry = pro.getRetryFlg() == 1;
   if (retry) cutIn_.cutInFlg = 0;
   TileScroller::Layout layout;
@@ -119,12 +118,12 @@ void GameScene::_start() {
   layout.homeTile = std::clamp(layout.homeTile, 1, layout.tileMax);
   layout.isMoveBtn = tables.getStageIsMoveBtn(stgNo);
   layout.isUpDown = tables.getStageIsUpDownBtn(stgNo) > 0;
-  layout.stageTag = stgTag;
   const int startType = tables.getStageIsStartBtn(stgNo);
   isStartBtn = startType > 0;
 
   // 7. and 8.
   createStage();
+  if (!stage_->playsCutIn()) cutIn_.cutInFlg = 0;
   stage_->x = 0;
   stage_->y = 0;
   addChild(stage_);
@@ -326,7 +325,7 @@ void GameScene::play_loop(platform::Event&) {
   // A grant waits while the menu or the snapshot stands: its popup would open over it.
   if (!popups_.pauseStands()) {
     ItemBox::Announce announce = [this](int itemNo) { popups_.announceItem(itemNo); };
-    itemBox_.insectStartPair(*stage_, announce);
+    itemBox_.startPair(*stage_, announce);
     if (!stage_->getItemNo.empty()) itemBox_.grant(*stage_, announce);
   }
   popups_.checkItemGetClose();

@@ -102,11 +102,13 @@ void ItemBox::startDrag(platform::Point point) {
     if (ItemMC* cell = slot(n)) cell->touchFlg = 0;
 }
 
-void ItemBox::insectStartPair(STAGE_BASE& stage, const Announce& announce) {
-  if (stageTag != "INSECT" || startGetflg || stage.getItemNo.next() != 3 || stage.isPaused()) return;
+void ItemBox::startPair(STAGE_BASE& stage, const Announce& announce) {
+  if (startGetflg || stage.isPaused()) return;
+  const int partner = stage.grantedAlongWith(stage.getItemNo.next());
+  if (partner == 0) return;
   startGetflg = true;
   grantNow(stage, announce, true);
-  if (itemNum < itemMax) putSilently(2);
+  if (itemNum < itemMax) putSilently(partner);
 }
 
 void ItemBox::grant(STAGE_BASE& stage, const Announce& announce) { grantNow(stage, announce, false); }

@@ -109,6 +109,19 @@ class STAGE_BASE : public platform::MovieClip {
   // inside the stage, stops its clips and forgets them.
   virtual void _remove();
 
+  // ---- rules of a stage's own that the scene asks about ----
+  enum class Arrow { Right, Left, Down, Up };
+  // False: the stage is entered without the cut-in (asked before _start).
+  virtual bool playsCutIn() const { return true; }
+  // True: a scroll that ends on `tile` leaves this arrow hidden, though there is a tile
+  // that way.
+  virtual bool hidesArrowAfterScroll(Arrow /*arrow*/, int /*tile*/) const { return false; }
+  // True: the arrow is hidden again every frame, whatever the stage asked for.
+  virtual bool keepsArrowHidden(Arrow /*arrow*/) const { return false; }
+  // The item that goes into the box with the visit's first grant of `item`, silently
+  // and in the same frame, even while the box moves (0: none).
+  virtual int grantedAlongWith(int /*item*/) const { return 0; }
+
   // ---- for the scene's checks and tests ----
   bool isPaused() const { return allStopFlg == 1; }
   // The step the stage is in, or will be in again at the resume while it is paused.

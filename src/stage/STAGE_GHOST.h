@@ -12,6 +12,8 @@ class STAGE_GHOST : public PuzzleStage {
   STAGE_GHOST();
   void _start() override;
   void _remove() override;
+  // The room scrolls only when the stage moves it: its arrows never show.
+  bool keepsArrowHidden(Arrow arrow) const override { return arrow == Arrow::Up || arrow == Arrow::Down; }
 
   // Every clip sits on the stage clip itself.
   Clip pipoNor, pipoClear, pipoBad1, pipoBad2, pipoBad3;

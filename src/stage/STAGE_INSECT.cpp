@@ -27,12 +27,14 @@ constexpr int CLEAR_HONEY_FRAME = 13;
 
 }  // namespace
 
+int STAGE_INSECT::grantedAlongWith(int item) const { return item == ITEM_BRUSH ? ITEM_CASE : 0; }
+
 STAGE_INSECT::STAGE_INSECT() : PuzzleStage("INSECT", Style::A()) {}
 
 void STAGE_INSECT::_start() {
   PuzzleStage::_start();
   setUpStage();
-  // The brush; the game scene puts the case in behind it for this stage.
+  // The brush, and the case with it (grantedAlongWith).
   startItem(ITEM_BRUSH);
   playSE("SE_SEMI");
   _step = STEP_OP;

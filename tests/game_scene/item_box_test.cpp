@@ -263,16 +263,11 @@ TEST_F(ItemBoxTest, AnEndingLowersTheBoxAndTheDraggedItemComesBack) {
 TEST_F(ItemBoxTest, InsectStartsWithItemsThreeAndTwo) {
   finishTutorial();
   openStage(INSECT);
-  playAs(INSECT, [] {
-    auto p = std::make_shared<ProbeStage>();
-    p->startItem = 3;
-    return p;
-  });
   pro().setRetryFlg(1);
   enter(INSECT);
   frames(2);
   EXPECT_EQ(slotTags(), (std::vector<std::string>{tag(3), tag(2), "", "", ""}));
-  EXPECT_EQ(probe().getItemNo.next(), 0);
+  EXPECT_TRUE(scene().stage()->getItemNo.empty());
   EXPECT_EQ(scene().popups().itemGetPop(), nullptr);
 }
 
