@@ -95,6 +95,10 @@ class PuzzleStage : public STAGE_BASE {
   // Base tear-down, every clip stopped again, the tables and areas forgotten.
   void _remove() override;
 
+  // The repeat-tap guard is up (guardTaps), and the frames it has counted so far.
+  bool tapsGuarded() const { return tapGuardFrames_ > 0; }
+  int tapGuardCounted() const { return tapGuardCounted_; }
+
   const std::string& stageTag() const { return tag_; }
   const Style& style() const { return style_; }
   // The ending that runs (none before one starts).
@@ -175,6 +179,10 @@ class PuzzleStage : public STAGE_BASE {
   // Takes the area's tap handler away for good; the area stays shown or hidden as it is.
   void removeTapArea(const Clip& area);
   bool isLive(const Clip& area) const;
+  // The repeat-tap guard: up for `frames` frames, counted from this one in every step
+  // and also while paused (a popup that a tap opened must not shorten it); `over` runs
+  // as it comes down. The stage refuses what it guards while tapsGuarded().
+  void guardTaps(int frames, std::function<void()> over = nullptr);
   // Ends this frame's work right after the tap switch, or, called from a step, right
   // after the step switch (no cues, no guard).
   void endFrameNow() { frameEnded_ = true; }
@@ -280,6 +288,11 @@ class PuzzleStage : public STAGE_BASE {
   std::vector<bool> timedDone_;
   std::optional<StageFade> fade_;
   std::vector<int> sideStickers_;
+  void countTapGuard();
+
+  int tapGuardFrames_ = 0;
+  int tapGuardCounted_ = 0;
+  std::function<void()> tapGuardOver_;
   bool frameEnded_ = false;
   bool figureHeld_ = false;
   int tap_ = 0;
