@@ -264,7 +264,8 @@ void GameScene::registerTouches() {
 // The order of one game-scene frame, in one place (the runtime's per-frame event calls
 // it, step 8 of platform/frame_loop.cpp):
 //   1. Tiles: a running scroll moves on; the stage's move requests are taken into the
-//      move mailbox (the last one wins); its slow move, arrow requests and tile rules.
+//      move mailbox (the last one wins); its slow move and arrow requests, then the
+//      arrows it keeps hidden.
 //   2. Cut-in: while it runs, the frame ends here. The presses and touches of the gap
 //      are lost, the stage's move waits in the mailbox. The stage was paused when the
 //      cut-in began (mcAllStop) and is resumed on its last step (mcMove).
