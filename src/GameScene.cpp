@@ -112,7 +112,6 @@ void GameScene::_start() {
   if (bonasflag) cameraBtn->visible = false;
 
   // 5. and 6.
-  if (stgTag == "PIPO") cutIn_.cutInFlg = 0;
   const bool retry = pro.getRetryFlg() == 1;
   if (retry) cutIn_.cutInFlg = 0;
   TileScroller::Layout layout;
@@ -121,12 +120,12 @@ void GameScene::_start() {
   layout.homeTile = std::clamp(layout.homeTile, 1, layout.tileMax);
   layout.isMoveBtn = tables.getStageIsMoveBtn(stgNo);
   layout.isUpDown = tables.getStageIsUpDownBtn(stgNo) > 0;
-  layout.stageTag = stgTag;
   const int startType = tables.getStageIsStartBtn(stgNo);
   isStartBtn = startType > 0;
 
   // 7. and 8.
   createStage();
+  if (!stage_->playsCutIn()) cutIn_.cutInFlg = 0;
   stage_->x = 0;
   stage_->y = 0;
   addChild(stage_);
@@ -264,6 +263,31 @@ void GameScene::registerTouches() {
 
 // ---- the frame ----
 
+// The order of one game-scene frame, in one place (the runtime's per-frame event calls
+// it, step 8 of platform/frame_loop.cpp):
+//   1. Tiles: a running scroll moves on; the stage's move requests are taken into the
+//      move mailbox (the last one wins); its slow move and arrow requests, then the
+//      arrows it keeps hidden.
+//   2. Cut-in: while it runs, the frame ends here. The presses and touches of the gap
+//      are lost, the stage's move waits in the mailbox. The stage was paused when the
+//      cut-in began (mcAllStop) and is resumed on its last step (mcMove).
+//   3. Presses: the move in the mailbox first (it hides the arrows, so an arrow tapped
+//      in the same gap scrolls no further), then the button pressed, then the touch
+//      (a release is the stage's hitCheck, a move drags the caught item).
+//   4. Grants: the stage's grant queue (STAGE_BASE::getItemNo) hands out one a frame,
+//      unless the menu or the snapshot stands, the stage is paused, or the box moves
+//      or is full. An announced grant opens the item-get popup, which pauses the stage.
+//   5. Combination: once every ingredient granted has reached the box.
+//   6. Item box: lowered when asked or when an ending begins.
+//   7. Result: the header slides out at STEP_END; the end tag goes to the progress
+//      and, once the stage is not paused, to the result popup.
+//   8. The stage's frame (STAGE_BASE::play_loop), then the progress's flush (Pro::_loop).
+//   9. Drag: the caught item follows the finger.
+//  10. Popups: the open popups' own frame work.
+// Pausing and resuming: the cut-in, and the pausing popups (menu, snapshot, item-get).
+// A pausing popup pauses the stage as it opens; the stage resumes when the last one
+// has closed, through a close callback that does nothing once the scene or the stage
+// is gone.
 void GameScene::play_loop(platform::Event&) {
   if (!stage_) return;
   const int button = btnFlg;
@@ -304,8 +328,8 @@ void GameScene::play_loop(platform::Event&) {
   // A grant waits while the menu or the snapshot stands: its popup would open over it.
   if (!popups_.pauseStands()) {
     ItemBox::Announce announce = [this](int itemNo) { popups_.announceItem(itemNo); };
-    itemBox_.insectStartPair(*stage_, announce);
-    if (stage_->getItemNo > 0) itemBox_.grant(*stage_, announce);
+    itemBox_.startPair(*stage_, announce);
+    if (!stage_->getItemNo.empty()) itemBox_.grant(*stage_, announce);
   }
   popups_.checkItemGetClose();
   // Ingredients granted but still on their way to the box get there first (unless the

@@ -102,12 +102,13 @@ void ItemBox::startDrag(platform::Point point) {
     if (ItemMC* cell = slot(n)) cell->touchFlg = 0;
 }
 
-void ItemBox::insectStartPair(STAGE_BASE& stage, const Announce& announce) {
-  if (stageTag != "INSECT" || startGetflg || stage.getItemNo != 3 || stage.isPaused()) return;
+void ItemBox::startPair(STAGE_BASE& stage, const Announce& announce) {
+  if (startGetflg || stage.isPaused()) return;
+  const int partner = stage.grantedAlongWith(stage.getItemNo.next());
+  if (partner == 0) return;
   startGetflg = true;
   grantNow(stage, announce, true);
-  if (itemNum < itemMax) putSilently(2);
-  stage.itemGetPopNoFlg = 0;
+  if (itemNum < itemMax) putSilently(partner);
 }
 
 void ItemBox::grant(STAGE_BASE& stage, const Announce& announce) { grantNow(stage, announce, false); }
@@ -120,9 +121,8 @@ void ItemBox::grantNow(STAGE_BASE& stage, const Announce& announce, bool boxMayM
   if (!boxMayMove && itemBoxPop && itemBoxPop->isPlaying()) return;
   if (itemNum >= itemMax) return;  // waits, unannounced, for a free slot
   const GrantQueue::Grant grant = stage.getItemNo.take();
-  if (stage._step == 0 || stage._step == STAGE_BASE::STEP_OP || grant.silent || stage.itemGetPopNoFlg == 1) {
+  if (stage._step == 0 || stage._step == STAGE_BASE::STEP_OP || grant.quiet) {
     putSilently(grant.item);
-    stage.itemGetPopNoFlg = 0;
   } else {
     slots[itemNum + 1]->_start(tagOf(grant.item));
     ++itemNum;
@@ -156,7 +156,7 @@ void ItemBox::gosei(STAGE_BASE& stage) {
       itemExchange(j);
     }
   }
-  if (!recipe.empty() && recipe[0] > 0) stage.getItemNo = recipe[0];
+  if (!recipe.empty() && recipe[0] > 0) stage.grant(recipe[0]);
 }
 
 void ItemBox::lowerCheck(STAGE_BASE& stage) {

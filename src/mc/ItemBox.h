@@ -41,8 +41,9 @@ class ItemBox {
   void drag(platform::Point point);
   // A touched slot hands its item to the dragged copy, placed at the touch.
   void startDrag(platform::Point point);
-  // Stage INSECT starts with items 3 and 2.
-  void insectStartPair(STAGE_BASE& stage, const Announce& announce);
+  // The visit's first grant of an item the stage pairs with another (grantedAlongWith):
+  // both go in at once, the partner silently, even while the box moves.
+  void startPair(STAGE_BASE& stage, const Announce& announce);
   // A pending grant, when the box clip stands still.
   void grant(STAGE_BASE& stage, const Announce& announce);
   // The item-get popup's close was tapped: the box rises if it is down.
@@ -59,7 +60,7 @@ class ItemBox {
   int isItemBoxUp = 0;
   // The slot just emptied by a use (0 none).
   int useItemListNo = 0;
-  // INSECT's start pair has been given.
+  // The stage's start pair has been given.
   bool startGetflg = false;
 
  private:

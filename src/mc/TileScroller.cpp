@@ -124,9 +124,7 @@ void TileScroller::moveBtnVisibleCheck() {
   const bool last = tileNowNo >= layout.tileMax;
   if (layout.isMoveBtn) {
     show(arrows.left, tileNowNo > 1);
-    bool right = !last;
-    if (tileNowNo == 1 && layout.stageTag == "KENKA") right = false;
-    show(arrows.right, right);
+    show(arrows.right, !last && !stage->hidesArrowAfterScroll(STAGE_BASE::Arrow::Right, tileNowNo));
   }
   if (layout.isUpDown) {
     show(arrows.up, tileNowNo > 1);
@@ -153,12 +151,10 @@ void TileScroller::applyArrowRequests() {
 
 void TileScroller::applyStageRules() {
   if (!stage) return;
-  if (layout.stageTag == "GHOST") {
-    show(arrows.up, false);
-    show(arrows.down, false);
-  } else if (layout.stageTag == "ONI") {
-    if (arrows.left && arrows.left->visible && stage->x == TILE_STANDARD_POS_X[2]) show(arrows.left, false);
-  }
+  using Arrow = STAGE_BASE::Arrow;
+  for (auto [arrow, clip] : {std::pair{Arrow::Right, arrows.right}, std::pair{Arrow::Left, arrows.left},
+                             std::pair{Arrow::Down, arrows.down}, std::pair{Arrow::Up, arrows.up}})
+    if (clip && clip->visible && stage->keepsArrowHidden(arrow)) show(clip, false);
 }
 
 void TileScroller::hideAllArrows() {

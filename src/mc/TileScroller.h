@@ -29,7 +29,6 @@ class TileScroller {
     int homeTile = 1;
     bool isMoveBtn = false;
     bool isUpDown = false;
-    std::string stageTag;
   };
   struct Arrows {
     platform::MovieClip* right = nullptr;
@@ -56,14 +55,13 @@ class TileScroller {
   void slowMoveRight() { ++tileNowNo; }
   // The stage's arrow requests, each cleared, in their fixed order.
   void applyArrowRequests();
-  // GHOST never shows its up and down arrows; ONI's left arrow stays hidden on tile 2.
+  // Every arrow the stage keeps hidden is hidden again.
   void applyStageRules();
   // Hides every arrow the stage has (moveBtnAllVisible).
   void hideAllArrows();
   void removeButtons();
 
   int tileNo() const { return tileNowNo; }
-  int tileCount() const { return layout.tileMax; }
   bool isScrolling() const { return tileMoveFlg == 1; }
   // Where the stage stands when the current tile is shown.
   platform::Point tilePosition() const;

@@ -24,6 +24,7 @@
 //   8. The per-frame event, to every object listening for it (on the display list or
 //      not), in the order they started listening. This is where scenes, stages and
 //      popups do their per-frame work; a clip they start now moves at the next frame.
+//      The game scene's own order inside this step: GameScene::play_loop.
 //   9. Frame-1 scripts of clips created in step 8 (a stage built in its scene's
 //      frame handler has its hidden panels hidden and stopped before anything draws).
 //

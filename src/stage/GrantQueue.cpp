@@ -4,14 +4,12 @@
 
 #include "tessel/core/Log.h"
 
-GrantQueue& GrantQueue::operator=(int item) {
+void GrantQueue::add(int item, bool quiet) {
   if (item < 1) {
     tessel::Log::logError("STAGE_BASE", "getItemNo @ no item number " + std::to_string(item) + "; nothing granted");
-    return *this;
+    return;
   }
-  waiting_.push_back({item, silentFlag_ == 1});
-  silentFlag_ = 0;
-  return *this;
+  waiting_.push_back({item, quiet});
 }
 
 GrantQueue::Grant GrantQueue::take() {

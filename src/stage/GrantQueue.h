@@ -1,8 +1,7 @@
 // The items a stage has granted that the game scene has not handed out yet, oldest
-// first. A stage grants as it always has, by writing the item's number
-// (`getItemNo = n`); every write is kept, so two grants in one frame (a tap's and a
-// watch's) both reach the box, one a frame. Reading gives the grant handed out next,
-// 0 when none waits.
+// first. Every grant is kept, so two grants in one frame (a tap's and a watch's) both
+// reach the box, one a frame. Each grant carries its own no-popup flag, so a quiet
+// grant cannot make a later one quiet too.
 #pragma once
 
 #include <cstddef>
@@ -12,27 +11,23 @@ class GrantQueue {
  public:
   struct Grant {
     int item = 0;
-    // Into the box without the item-get popup (the stage's no-popup flag was up).
-    bool silent = false;
+    // Into the box without the item-get popup.
+    bool quiet = false;
   };
 
-  // silentFlag: the stage's no-popup flag; a grant written while it is up takes it
-  // along (and lowers it), so it cannot make a later grant silent too.
-  explicit GrantQueue(int& silentFlag) : silentFlag_(silentFlag) {}
+  GrantQueue() = default;
   GrantQueue(const GrantQueue&) = delete;
   GrantQueue& operator=(const GrantQueue&) = delete;
 
   // A grant of item n (1 or more); anything else is an error line and no grant.
-  GrantQueue& operator=(int item);
-  operator int() const { return waiting_.empty() ? 0 : waiting_.front().item; }  // NOLINT: read as the number
-
+  void add(int item, bool quiet);
+  // The item handed out next, 0 when none waits.
+  int next() const { return waiting_.empty() ? 0 : waiting_.front().item; }
   bool empty() const { return waiting_.empty(); }
   std::size_t size() const { return waiting_.size(); }
-  const Grant& front() const { return waiting_.front(); }
   // The grant handed out now, taken off the queue.
   Grant take();
 
  private:
-  int& silentFlag_;
   std::deque<Grant> waiting_;
 };

@@ -71,6 +71,9 @@ void PuzzleStage::_start() {
   ending_.reset();
   fade_.reset();
   sideStickers_.clear();
+  tapGuardFrames_ = 0;
+  tapGuardCounted_ = 0;
+  tapGuardOver_ = nullptr;
   badFlg = 0;
   pausedFrames_ = 0;
   figureHeld_ = false;
@@ -96,6 +99,7 @@ void PuzzleStage::frame() {
   if (style_.latch == Style::Latch::BeforeSteps && tap_ != 0) onTap(tap_);
   holdStepWrittenWhilePaused();
   if (frameEnded_) return;
+  countTapGuard();
   beforeSteps();
   holdStepWrittenWhilePaused();
   stepSwitch();
@@ -432,8 +436,19 @@ int PuzzleStage::itemNumber(const ItemMC& item) const {
   return n;
 }
 
-bool PuzzleStage::dropHits(const ItemMC& item, const platform::DisplayObject& area) const {
-  return _step == STEP_GAME && area.hitTestPoint(item.x, item.y);
+// ---- the repeat-tap guard ----
+
+void PuzzleStage::guardTaps(int frames, std::function<void()> over) {
+  tapGuardFrames_ = frames;
+  tapGuardCounted_ = 0;
+  tapGuardOver_ = std::move(over);
+}
+
+void PuzzleStage::countTapGuard() {
+  if (tapGuardFrames_ <= 0 || ++tapGuardCounted_ < tapGuardFrames_) return;
+  tapGuardFrames_ = 0;
+  tapGuardCounted_ = 0;
+  if (auto over = std::move(tapGuardOver_)) over();
 }
 
 // ---- tiles ----

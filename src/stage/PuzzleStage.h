@@ -31,7 +31,8 @@ class PuzzleStage : public STAGE_BASE {
  public:
   using Clip = std::shared_ptr<platform::MovieClip>;
 
-  // How a stage steps. The stages differ in three points, each an option here.
+  // How a stage steps: five options, each chosen in the stage's constructor from one
+  // of the presets below and adjusted with `with`.
   struct Style {
     // Latch::BeforeSteps: the tap is acted on first, in any step (the step guard keeps
     // the areas dead outside play). Latch::InGame: it is acted on only inside the
@@ -61,11 +62,11 @@ class PuzzleStage : public STAGE_BASE {
     Result result = Result::StickersThenTag;
     PausedTaps pausedTaps = PausedTaps::Drop;
 
-    // Stages 1 to 11: taps first, areas switched off, cues after the guard.
+    // Taps first, areas switched off, cues after the guard, stickers before the tag.
     static Style early() { return {}; }
-    // Stages 12 to 29 (and 21 to 31 written that way): cues before the guard.
+    // As early, but cues before the guard and the side stickers before the tag.
     static Style A() { return {Latch::BeforeSteps, Guard::SwitchOff, Cues::BeforeGuard, Result::SideTagOwn}; }
-    // Style B: the step switch first, taps only in STEP_GAME, areas hidden.
+    // The step switch first, taps only in STEP_GAME, areas hidden, the tag first.
     static Style B() { return {Latch::InGame, Guard::Hide, Cues::AfterGuard, Result::TagThenStickers}; }
     Style& with(Latch l) { latch = l; return *this; }
     Style& with(Guard g) { guard = g; return *this; }
@@ -93,6 +94,10 @@ class PuzzleStage : public STAGE_BASE {
   bool hitCheck(ItemMC& item) override;
   // Base tear-down, every clip stopped again, the tables and areas forgotten.
   void _remove() override;
+
+  // The repeat-tap guard is up (guardTaps), and the frames it has counted so far.
+  bool tapsGuarded() const { return tapGuardFrames_ > 0; }
+  int tapGuardCounted() const { return tapGuardCounted_; }
 
   const std::string& stageTag() const { return tag_; }
   const Style& style() const { return style_; }
@@ -174,6 +179,10 @@ class PuzzleStage : public STAGE_BASE {
   // Takes the area's tap handler away for good; the area stays shown or hidden as it is.
   void removeTapArea(const Clip& area);
   bool isLive(const Clip& area) const;
+  // The repeat-tap guard: up for `frames` frames, counted from this one in every step
+  // and also while paused (a popup that a tap opened must not shorten it); `over` runs
+  // as it comes down. The stage refuses what it guards while tapsGuarded().
+  void guardTaps(int frames, std::function<void()> over = nullptr);
   // Ends this frame's work right after the tap switch, or, called from a step, right
   // after the step switch (no cues, no guard).
   void endFrameNow() { frameEnded_ = true; }
@@ -215,10 +224,8 @@ class PuzzleStage : public STAGE_BASE {
   void onDrop(int item, const Clip& area, std::function<void()> effect, std::function<bool()> when = nullptr);
   // The item's number when its tag is one of this stage's, else 0.
   int itemNumber(const ItemMC& item) const;
-  // The drop point lies in the area's bounds and the stage is in STEP_GAME.
-  bool dropHits(const ItemMC& item, const platform::DisplayObject& area) const;
   // A start item: into the box without the item-get popup (call in _start).
-  void startItem(int n) { getItemNo = n; }
+  void startItem(int n) { grant(n); }
 
   // ---- tiles ----
   static constexpr double TILE_WIDTH = 640;
@@ -281,6 +288,11 @@ class PuzzleStage : public STAGE_BASE {
   std::vector<bool> timedDone_;
   std::optional<StageFade> fade_;
   std::vector<int> sideStickers_;
+  void countTapGuard();
+
+  int tapGuardFrames_ = 0;
+  int tapGuardCounted_ = 0;
+  std::function<void()> tapGuardOver_;
   bool frameEnded_ = false;
   bool figureHeld_ = false;
   int tap_ = 0;

@@ -116,13 +116,13 @@ void STAGE_BASE::_remove() {
   startBtn.reset();
 }
 
-void STAGE_BASE::getItem(int n) {
+void STAGE_BASE::getItem(int n, bool quiet) {
   if (n < 1 || n >= ITEM_COUNTER_SIZE) {
     logError("getItem @ no item number " + std::to_string(n) + " (1 to 19)");
     return;
   }
   if (ITEM_GET_ARR.size() < ITEM_COUNTER_SIZE) ITEM_GET_ARR.resize(ITEM_COUNTER_SIZE, 0);
-  getItemNo = n;
+  grant(n, quiet);
   ++ITEM_GET_ARR[n];
 }
 

@@ -57,12 +57,12 @@ class STAGE_BASE : public platform::MovieClip {
 
   // ---- requests to the scene (the stage writes, the scene carries out and clears) ----
   std::int32_t _step = 0;
-  // 1 with a grant (set before it): into the box without the item-get popup.
-  int itemGetPopNoFlg = 0;
-  // Grants: `getItemNo = n` grants item n. Every grant waits its turn, in order, and
-  // the scene hands out one a frame, while the stage is not paused and the item box
-  // neither moves nor is full. Reads as the item handed out next (0: none waits).
-  GrantQueue getItemNo{itemGetPopNoFlg};
+  // The grants waiting for the box. Every grant waits its turn, in order, and the scene
+  // hands out one a frame, while the stage is not paused and the item box neither moves
+  // nor is full. A stage writes to it only through grant.
+  GrantQueue getItemNo;
+  // Grants item n; quiet: into the box without the item-get popup.
+  void grant(int item, bool quiet = false) { getItemNo.add(item, quiet); }
   // 1: lower the item box (as soon as it stands fully up).
   int itemBoxDownFlg = 0;
   // 1, inside hitCheck: keep the box up although the last item was just used.
@@ -109,6 +109,19 @@ class STAGE_BASE : public platform::MovieClip {
   // inside the stage, stops its clips and forgets them.
   virtual void _remove();
 
+  // ---- rules of a stage's own that the scene asks about ----
+  enum class Arrow { Right, Left, Down, Up };
+  // False: the stage is entered without the cut-in (asked before _start).
+  virtual bool playsCutIn() const { return true; }
+  // True: a scroll that ends on `tile` leaves this arrow hidden, though there is a tile
+  // that way.
+  virtual bool hidesArrowAfterScroll(Arrow /*arrow*/, int /*tile*/) const { return false; }
+  // True: the arrow is hidden again every frame, whatever the stage asked for.
+  virtual bool keepsArrowHidden(Arrow /*arrow*/) const { return false; }
+  // The item that goes into the box with the visit's first grant of `item`, silently
+  // and in the same frame, even while the box moves (0: none).
+  virtual int grantedAlongWith(int /*item*/) const { return 0; }
+
   // ---- for the scene's checks and tests ----
   bool isPaused() const { return allStopFlg == 1; }
   // The step the stage is in, or will be in again at the resume while it is paused.
@@ -123,8 +136,9 @@ class STAGE_BASE : public platform::MovieClip {
   void gotoResult(const std::string& tag);
   // Registers a clip for pause and resume, under its instance name.
   void pushAnimMC(const std::shared_ptr<platform::MovieClip>& clip);
-  // Grants item n and counts it; useItem counts a use (the box is not touched).
-  void getItem(int n);
+  // Grants item n (quiet: without the popup) and counts it; useItem counts a use (the
+  // box is not touched).
+  void getItem(int n, bool quiet = false);
   void useItem(int n);
   // A clip to be shown and played once later: registered, deaf to touches, hidden,
   // stopped where it and its nested clips stand.

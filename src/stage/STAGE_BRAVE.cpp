@@ -234,7 +234,7 @@ void STAGE_BRAVE::onTap(int button) {
     case TAP_WAND:
       if (wandGetFlg != 0) break;
       hide({wand});
-      getItemNo = ITEM_WAND;
+      grant(ITEM_WAND);
       wandGetFlg = 1;
       break;
     case TAP_DOOR_OUTSIDE:
@@ -246,7 +246,7 @@ void STAGE_BRAVE::onTap(int button) {
     case TAP_POSTER:
       if (flyerGetFlg != 0) break;
       hide({flyer});
-      getItemNo = ITEM_POSTER;
+      grant(ITEM_POSTER);
       flyerGetFlg = 1;
       break;
     default: break;
@@ -319,7 +319,7 @@ void STAGE_BRAVE::takeSword() {
     hide({pipoWand});
   }
   itemBoxNoDownFlg = 1;
-  getItemNo = ITEM_WAND;
+  grant(ITEM_WAND);
   wandHavingFlg = 0;
 }
 
@@ -332,7 +332,7 @@ void STAGE_BRAVE::takeWand() {
     hide({pipoSword});
   }
   itemBoxNoDownFlg = 1;
-  getItemNo = ITEM_SWORD;
+  grant(ITEM_SWORD);
   wandHavingFlg = 1;
 }
 

@@ -138,7 +138,7 @@ void STAGE_CHRISTMAS::onTap(int button) {
       setLive(pairAtari, false);
       setLive(manSmaphoAtari, false);
       pair3->gotoAndStop(2);
-      getItemNo = ITEM_MAN_SMAPHO;
+      grant(ITEM_MAN_SMAPHO);
       break;
     case BTN_WOMAN_SMAPHO: tapWomanBag(); break;
     case BTN_CAMERA: pressShutter(); break;
@@ -177,7 +177,7 @@ void STAGE_CHRISTMAS::tapWomanBag() {
     womanBagState = BAG_OPEN;
   } else if (womanBagState == BAG_OPEN) {
     womanSmaphoTake->gotoAndStop(3);
-    getItemNo = ITEM_WOMAN_SMAPHO;
+    grant(ITEM_WOMAN_SMAPHO);
     womanBagState = BAG_EMPTY;
   }
 }

@@ -168,7 +168,7 @@ void STAGE_CINEMA::onTap(int button) {
     case BTN_POPCORN_TICKET:
       setLive(popcornticketAtari, false);
       hide({popcornTicket});
-      getItemNo = ITEM_POPCORN_TICKET;
+      grant(ITEM_POPCORN_TICKET);
       break;
     case BTN_POLE:
       playSE("SE_CHARIN");
@@ -180,26 +180,26 @@ void STAGE_CINEMA::onTap(int button) {
       setLive(poleAtari2, false);
       hide({pole});
       show({poleAfter});
-      getItemNo = ITEM_POLE;
+      grant(ITEM_POLE);
       break;
     case BTN_JUICE:
       setLive(juiceAtari, false);
       hide({clerkJuice});
       show({clerkNor});
-      getItemNo = ITEM_JUICE;
+      grant(ITEM_JUICE);
       break;
     case BTN_POPCORN:
       setLive(popcornAtari, false);
       hide({clerkPopcorn});
       show({clerkNor});
-      getItemNo = ITEM_POPCORN;
+      grant(ITEM_POPCORN);
       break;
     case BTN_JUICE_TICKET:
       backseatRPole->visible = true;
       backseatRPole->gotoAndStop(2);
       hide({backseatRPoleLTap});
       setLive(juiceticketAtari, false);
-      getItemNo = ITEM_JUICE_TICKET;
+      grant(ITEM_JUICE_TICKET);
       RseatState = 2;
       break;
     case BTN_JUICE_IN_HAND:
@@ -207,7 +207,7 @@ void STAGE_CINEMA::onTap(int button) {
       if (juiceSetFlg != 1) break;
       show({pipoNor});
       hide({pipoBad2});
-      getItemNo = ITEM_JUICE;
+      grant(ITEM_JUICE);
       juiceSetFlg = 0;
       _end = END_FRIENDS_POPCORN;
       break;
@@ -226,7 +226,7 @@ void STAGE_CINEMA::tapLeftSeat() {
     showAndPlay(RseatState == 1 ? backseatRPoleLTap : backseatRPoleLTapAfter);
   }
   if (LseatState == 1) {
-    getItemNo = ITEM_POLE;
+    grant(ITEM_POLE);
     hide({backseatLPole, backseatRightTap, backseatLeftTap, backseatLPoleRTap});
     show({backseatNor});
     stopSE("SE_ISU");

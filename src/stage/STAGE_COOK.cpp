@@ -142,12 +142,12 @@ void STAGE_COOK::onTap(int button) {
       setLive(reizoukoIkaAtari, false);
       reizouko->gotoAndStop(fridgeFrame(reizoukoState, false));
       ikaFlg = 1;
-      getItemNo = ITEM_SQUID;
+      grant(ITEM_SQUID);
       break;
     case BTN_BRUSH:
       hake->gotoAndStop(2);
       setLive(hakeAtari, false);
-      getItemNo = ITEM_BRUSH;
+      grant(ITEM_BRUSH);
       break;
     case BTN_OMELETTE:
     case BTN_PASTA:
@@ -265,13 +265,13 @@ void STAGE_COOK::handOver(const Clip& pipo, const Clip& heroine) {
 }
 
 void STAGE_COOK::onGame() {
-  if (isAt(hakeSumi, INKED_FRAME)) getItemNo = ITEM_INKED_BRUSH;
+  if (isAt(hakeSumi, INKED_FRAME)) grant(ITEM_INKED_BRUSH);
   if (hakeFlg != 1) return;
   // He holds the plain brush for a second, then hands it back.
   if (++dly < BRUSH_HELD_FRAMES) return;
   show({pipoNor});
   hide({pipoNorHake});
-  getItemNo = ITEM_BRUSH;
+  grant(ITEM_BRUSH);
   hakeFlg = 0;
   dly = 0;
 }

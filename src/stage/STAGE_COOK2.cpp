@@ -198,7 +198,7 @@ void STAGE_COOK2::onTap(int button) {
     case BTN_REIZOUKO_UP: toggleFridge(UPPER_DOOR); break;
     case BTN_REIZOUKO_DOWN: toggleFridge(LOWER_DOOR); break;
     case BTN_MUSHIMEGANE:
-      getItemNo = ITEM_MUSHIMEGANE;
+      grant(ITEM_MUSHIMEGANE);
       mushimegane->gotoAndStop(2);
       setLive(mushimeganeAtari, false);
       break;
@@ -206,7 +206,7 @@ void STAGE_COOK2::onTap(int button) {
     case BTN_DOWN: stepRate(-1); break;
     case BTN_KATA:
       if (kataGetFlg != 0) break;
-      getItemNo = ITEM_KATA;
+      grant(ITEM_KATA);
       hide({kata});
       kataGetFlg = 1;
       break;
@@ -290,8 +290,7 @@ void STAGE_COOK2::closeZoom() {
   setZoomAreasLive(false);
   zoom->gotoAndPlay(ZOOM_OPEN + 1);
   mushimeganeUse->gotoAndStop(1);
-  itemGetPopNoFlg = 1;
-  getItemNo = ITEM_MUSHIMEGANE;
+  grant(ITEM_MUSHIMEGANE, true);
 }
 
 void STAGE_COOK2::setZoomAreasLive(bool live) {

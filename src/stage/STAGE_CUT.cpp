@@ -113,7 +113,7 @@ void STAGE_CUT::onOpening() {
     return;
   }
   if (isAt(pipoNor, OPENING_MOVE_FRAME)) leftMoveFlg = 1;
-  if (isAtLast(pipoNor, 1)) getItemNo = ITEM_SCISSORS;
+  if (isAtLast(pipoNor, 1)) grant(ITEM_SCISSORS);
   if (isAtLast(pipoNor)) openingOver();
 }
 
@@ -135,12 +135,12 @@ void STAGE_CUT::onTap(int button) {
     case BTN_WIG:
       setLive(wigAtari, false);
       wig->gotoAndStop(2);
-      getItemNo = ITEM_WIG;
+      grant(ITEM_WIG);
       break;
     case BTN_CATALOG:
       setLive(catalogAtari, false);
       hide({catalog});
-      getItemNo = ITEM_CATALOG;
+      grant(ITEM_CATALOG);
       break;
     case BTN_CHAIR:
       playSE("SE_NUNOSURE");
@@ -155,7 +155,7 @@ void STAGE_CUT::onTap(int button) {
       if (bagStat != BAG_OPEN_PEN) break;
       setLive(penAtari, false);
       bagPen->gotoAndStop(3);
-      getItemNo = ITEM_PEN;
+      grant(ITEM_PEN);
       bagStat = BAG_OPEN_EMPTY;
       break;
     case BTN_GLUE:
@@ -163,7 +163,7 @@ void STAGE_CUT::onTap(int button) {
       if (!isAt(bagGlue, GLUE_LYING_FRAME)) break;
       setLive(glueAtari, false);
       bagGlue->gotoAndStop(GLUE_TAKEN_FRAME);
-      getItemNo = ITEM_GLUE;
+      grant(ITEM_GLUE);
       break;
     default: break;
   }

@@ -100,7 +100,7 @@ void STAGE_DOCTOR::onTap(int button) {
       break;
     case BTN_WASABI:
       setLive(wasabiAtari, false);
-      getItemNo = ITEM_WASABI;
+      grant(ITEM_WASABI);
       table->gotoAndStop(2);
       break;
     case BTN_PLUG:
@@ -131,7 +131,7 @@ void STAGE_DOCTOR::tapShelf() {
     shelf->gotoAndStop(2);
     shelfState = 1;
   } else if (shelfState == 1) {
-    getItemNo = ITEM_BANDAGE;
+    grant(ITEM_BANDAGE);
     shelf->gotoAndStop(3);
     shelfState = STATE_DONE;
   }
@@ -144,7 +144,7 @@ void STAGE_DOCTOR::tapPatient() {
     patientWatchTV->gotoAndStop(2);
     patientState = 1;
   } else if (patientState == 1) {
-    getItemNo = ITEM_COMPRESS;
+    grant(ITEM_COMPRESS);
     patientWatchTV->gotoAndStop(3);
     patientState = STATE_DONE;
   }

@@ -184,11 +184,11 @@ void STAGE_EGG::onTap(int button) {
       break;
     case TAP_FEED:
       setLive(esaAtari, false);
-      getItemNo = ITEM_FEED;
+      grant(ITEM_FEED);
       break;
     case TAP_FEEDER:
       setLive(esaireAtari, false);
-      getItemNo = ITEM_CARROT;
+      grant(ITEM_CARROT);
       break;
     default: break;
   }

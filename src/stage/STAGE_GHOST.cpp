@@ -150,10 +150,10 @@ void STAGE_GHOST::onTap(int button) {
     case TAP_LIGHT_SWITCH: switchLight(); break;
     case TAP_REMOTE: pressRemote(); break;
     case TAP_CLIMB_UP:
-      if (!lightOn() || rendabousiFlg == 1) break;
+      if (!lightOn() || tapsGuarded()) break;
       playSE("SE_RAIN");
       upMoveFlg = 1;
-      startClimbGuard();
+      guardTaps(CLIMB_GUARD_FRAMES);
       break;
     case TAP_FOLDED_LADDER:
       if (!lightOn()) break;
@@ -163,10 +163,10 @@ void STAGE_GHOST::onTap(int button) {
       showAndPlay(ladderTap);
       break;
     case TAP_CLIMB_DOWN:
-      if (rendabousiFlg == 1) break;
+      if (tapsGuarded()) break;
       stopSE("SE_RAIN");
       downMoveFlg = 1;
-      startClimbGuard();
+      guardTaps(CLIMB_GUARD_FRAMES);
       break;
     case TAP_ANTENNA:
       playSE("SE_KATI2");
@@ -181,7 +181,7 @@ void STAGE_GHOST::onTap(int button) {
       if (!lightOn()) break;
       setLive(kanzasiAtari, false);
       hide({kanzasi});
-      getItemNo = ITEM_HAIRPIN;
+      grant(ITEM_HAIRPIN);
       break;
     case TAP_DOLL:
       if (lightOn()) tapDoll();
@@ -247,11 +247,6 @@ void STAGE_GHOST::pressRemote() {
   beginEnding(plainEnding("CLEAR1", 4, 7));
 }
 
-void STAGE_GHOST::startClimbGuard() {
-  rendabousiFlg = 1;
-  rendabousiCnt = 0;
-}
-
 void STAGE_GHOST::tapDoll() {
   hide({dollNor});
   showAndPlay(dollBad3);
@@ -274,13 +269,6 @@ void STAGE_GHOST::giveHairpin(bool toGhost) {
 }
 
 // ---- every frame ----
-
-void STAGE_GHOST::beforeSteps() {
-  if (rendabousiFlg == 1 && ++rendabousiCnt >= CLIMB_GUARD_FRAMES) {
-    rendabousiFlg = 0;
-    rendabousiCnt = 0;
-  }
-}
 
 void STAGE_GHOST::onGame() {
   if (isAtLast(ladderTap, 1)) setLive(ladderAtari1, true);

@@ -12,6 +12,8 @@ class STAGE_GHOST : public PuzzleStage {
   STAGE_GHOST();
   void _start() override;
   void _remove() override;
+  // The room scrolls only when the stage moves it: its arrows never show.
+  bool keepsArrowHidden(Arrow arrow) const override { return arrow == Arrow::Up || arrow == Arrow::Down; }
 
   // Every clip sits on the stage clip itself.
   Clip pipoNor, pipoClear, pipoBad1, pipoBad2, pipoBad3;
@@ -23,7 +25,6 @@ class STAGE_GHOST : public PuzzleStage {
 
  protected:
   void onTap(int button) override;
-  void beforeSteps() override;
   void onGame() override;
 
  private:
@@ -33,7 +34,6 @@ class STAGE_GHOST : public PuzzleStage {
   void setUpSounds() override;
   void switchLight();
   void pressRemote();
-  void startClimbGuard();
   void giveHairpin(bool toGhost);
   void tapDoll();
   // Back to the stage's own track, which a later start then keeps.
@@ -50,8 +50,5 @@ class STAGE_GHOST : public PuzzleStage {
   int remoconTapState = 0;
   // 1 when the hairpin went to the ghost (the shorter BAD2).
   int bad2CutVerFlg = 0;
-  // A ladder tap starts a guard of five frames against a second move at once.
-  int rendabousiFlg = 0;
-  int rendabousiCnt = 0;
   // A clip held on a cue frame by a pause sounds once, not on every paused frame.
 };

@@ -212,14 +212,14 @@ void STAGE_HALLOWEEN::onTap(int button) {
       hide({tomozonbi_kumonosu});
       showAndPlay(tomozonbi_fukunasi);
       grave_return->gotoAndPlay(1);  // shows itself when he reaches the grave
-      getItemNo = ITEM_ZOMBIE_CLOTHES;
+      grant(ITEM_ZOMBIE_CLOTHES);
       break;
     case BTN_PIPO:
       // The zombie clothes come off again.
       if (pipofukuState != WEAR_ZOMBIE_CLOTHES) break;
       show({pipoNor});
       hide({pipoBad3});
-      getItemNo = ITEM_ZOMBIE_CLOTHES;
+      grant(ITEM_ZOMBIE_CLOTHES);
       pipofukuState = WEAR_NOTHING;
       break;
     default: break;
@@ -259,12 +259,12 @@ void STAGE_HALLOWEEN::onGame() {
   if (isAt(window_kumonosu, 27)) {
     hide({window_kumonosu});
     show({window_op});
-    getItemNo = ITEM_WEB;
+    grant(ITEM_WEB);
     kumonosuGetFlg = 1;
   }
-  if (isAt(tree, 37)) getItemNo = ITEM_BRANCH;
+  if (isAt(tree, 37)) grant(ITEM_BRANCH);
   // The lid stays open after the wash.
-  if (isAt(sentakuki, 100)) getItemNo = ITEM_COSTUME;
+  if (isAt(sentakuki, 100)) grant(ITEM_COSTUME);
   if (grave->currentFrame() >= REACHED) {
     rightBtnOffFlg = 1;
     leftBtnOffFlg = 1;

@@ -132,7 +132,7 @@ void STAGE_IMAGE::onTap(int button) {
       if (ameGetFlg != 0) break;
       hide({ame, ari});
       showAndPlay(ariAfter);
-      getItemNo = ITEM_CANDY;
+      grant(ITEM_CANDY);
       ameGetFlg = 1;
       break;
     case BTN_PINK: swayTulip(tulipPink); break;
@@ -149,7 +149,7 @@ void STAGE_IMAGE::onTap(int button) {
       break;
     case BTN_SCOOP_TAKE:
       hide({scoop});
-      getItemNo = ITEM_SCOOP;
+      grant(ITEM_SCOOP);
       scoopState = SCOOP_TAKEN;
       break;
     case BTN_PIPO: tapPipo(); break;
@@ -175,7 +175,7 @@ void STAGE_IMAGE::tapPipo() {
   if (pipoScoop->visible) {
     show({pipoNor});
     hide({pipoScoop});
-    getItemNo = ITEM_SCOOP;
+    grant(ITEM_SCOOP);
     return;
   }
   playSE("SE_KIDUKU");
@@ -226,7 +226,7 @@ void STAGE_IMAGE::digTulip() {
 
 void STAGE_IMAGE::tulipDug() {
   tulipComing = false;
-  getItemNo = ITEM_TULIP;
+  grant(ITEM_TULIP);
   setLive(wakugaiAtari, true);
 }
 

@@ -27,12 +27,14 @@ constexpr int CLEAR_HONEY_FRAME = 13;
 
 }  // namespace
 
+int STAGE_INSECT::grantedAlongWith(int item) const { return item == ITEM_BRUSH ? ITEM_CASE : 0; }
+
 STAGE_INSECT::STAGE_INSECT() : PuzzleStage("INSECT", Style::A()) {}
 
 void STAGE_INSECT::_start() {
   PuzzleStage::_start();
   setUpStage();
-  // The brush; the game scene puts the case in behind it for this stage.
+  // The brush, and the case with it (grantedAlongWith).
   startItem(ITEM_BRUSH);
   playSE("SE_SEMI");
   _step = STEP_OP;
@@ -180,7 +182,7 @@ void STAGE_INSECT::putCaseDown() {
   hide({pipoNor});
   show({pipo_caseNasi});
   caseNasiFlg = 1;
-  getItemNo = ITEM_CASE;
+  grant(ITEM_CASE);
 }
 
 void STAGE_INSECT::startPipo(const Clip& withCase, const Clip& withoutCase) {
@@ -278,12 +280,12 @@ void STAGE_INSECT::onGame() {
     show({standing()});
     hakeHaveCnt = 0;
     hakeHaveFlg = 0;
-    getItemNo = ITEM_BRUSH;
+    grant(ITEM_BRUSH);
   }
   // Two frames before the brush clip ends, while it still shows.
   if (isAtLast(beehive_hake, 2)) {
     beehive->gotoAndStop(2);
-    getItemNo = ITEM_HONEY_BRUSH;
+    grant(ITEM_HONEY_BRUSH);
   }
   if (isAtLast(honeyNuri, 1)) setLive(honeyAtari, true);
 }

@@ -12,6 +12,8 @@ class STAGE_INSECT : public PuzzleStage {
   STAGE_INSECT();
   void _start() override;
   void _remove() override;
+  // The start item comes with the case: both in the box from the first frame.
+  int grantedAlongWith(int item) const override;
 
   // The play field, the after-scene of the leaves, the honey and the sticky case, the fade.
   Clip mainMC, afterMC, fadeMC;

@@ -276,7 +276,7 @@ void STAGE_KARIMONO::onGame() {
     rightBtnOnFlg = 1;
   }
   if (ponpon->visible && isAt(ponpon, WIG_OFF)) {
-    getItemNo = ITEM_PONPON;
+    grant(ITEM_PONPON);
     hide({ponpon});
     rightBtnOnFlg = 1;
   }
@@ -344,7 +344,7 @@ void STAGE_KARIMONO::cheeringEnds() {
   tessel::McUtil::stopAllMovieClipsWithChildren(leftMove.get());
   leftMove->gotoAndStop("end");
   ouenmannaka->gotoAndStop("start");
-  getItemNo = ITEM_PONPON;  // the pompom back for another go
+  grant(ITEM_PONPON);  // the pompom back for another go
   arrowsOn();
 }
 

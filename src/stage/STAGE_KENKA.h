@@ -39,6 +39,8 @@ class STAGE_KENKA : public PuzzleStage {
   STAGE_KENKA() : PuzzleStage("KENKA", Style::B()) {}
   void _start() override;
   void _remove() override;
+  // Back on tile 1 the way right is the stage's own.
+  bool hidesArrowAfterScroll(Arrow arrow, int tile) const override { return arrow == Arrow::Right && tile == 1; }
 
   int helFlg = HELMET_IN_MANHOLE;
   bool helGetFlg = false;

@@ -260,14 +260,14 @@ void STAGE_ONI::onTap(int button) {
     case BTN_ROPE:
       setLive(ropeAtari, false);
       hide({rope});
-      getItemNo = ITEM_ROPE;
+      grant(ITEM_ROPE);
       break;
     case BTN_KITCHEN_CAR:
       if (juiceFlg != 2) break;
       setLive(kitchenCarAtari, false);
       hide({kitchenCar_event1});
       show({kitchenCar_event2});
-      getItemNo = ITEM_JUICE;
+      grant(ITEM_JUICE);
       break;
     case BTN_GROOVE_R:
       if (costumeMobBalloon_1->isPlaying()) break;
@@ -278,7 +278,7 @@ void STAGE_ONI::onTap(int button) {
       } else {
         setLive(grooveRAtari, false);
         hide({coin, kirakira});
-        getItemNo = ITEM_COIN;
+        grant(ITEM_COIN);
       }
       break;
     case BTN_GROOVE_L:
@@ -289,12 +289,12 @@ void STAGE_ONI::onTap(int button) {
     case BTN_JII:
       setLive(jiiAtari, false);
       hide({jiiNor2});
-      getItemNo = ITEM_JII;
+      grant(ITEM_JII);
       break;
     case BTN_COSTUME:
       setLive(costumeAtari2, false);
       costumeMobBalloon_2->gotoAndStop(costumeMobBalloon_2->totalFrames());
-      getItemNo = ITEM_COSTUME;
+      grant(ITEM_COSTUME);
       break;
     default:
       if (button >= BTN_PINK && button <= BTN_PURPLE) tapBalloon(button);

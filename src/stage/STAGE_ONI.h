@@ -13,6 +13,8 @@ class STAGE_ONI : public PuzzleStage {
   STAGE_ONI();
   void _start() override;
   void _remove() override;
+  // No left arrow while tile 2 shows: the way back to tile 1 is the stage's own.
+  bool keepsArrowHidden(Arrow arrow) const override { return arrow == Arrow::Left && tileShown() == 2; }
 
  protected:
   void onOpening() override;

@@ -45,7 +45,7 @@ void STAGE_OUDAN::_start() {
 
 void STAGE_OUDAN::onTap(int button) {
   if (button != BTN_MAGICHAND) return;
-  getItemNo = ITEM_MAGICHAND;
+  grant(ITEM_MAGICHAND);
   setLive(magichandAtari, false);
   magichand->visible = false;
 }

@@ -135,10 +135,7 @@ void STAGE_PIPO::onGame() {
   if (isAt(spuit_leaf, DIP_FRAME)) getItem(ITEM_LEAF);
   if (isAt(spuit_tulip, DIP_FRAME)) getItem(ITEM_TULIP);
   // The dropper comes back quietly as each of the first two paints ends.
-  if (isAt(pipoEnogu1, PAINTED_FRAME) || isAt(pipoEnogu2, PAINTED_FRAME)) {
-    itemGetPopNoFlg = 1;
-    getItem(ITEM_DROPPER);
-  }
+  if (isAt(pipoEnogu1, PAINTED_FRAME) || isAt(pipoEnogu2, PAINTED_FRAME)) getItem(ITEM_DROPPER, true);
   if (isAtLast(heroineEnogu1, 1)) setLive(bagAtari, true);
   if (isAtLast(tulipBloom, 1)) bloomFlg = 1;
 }

@@ -36,6 +36,8 @@ class STAGE_PIPO : public PuzzleStage {
   STAGE_PIPO() : PuzzleStage("PIPO", Style::A()) {}
   void _start() override;
   void _remove() override;
+  // The last stage opens straight on its own scene.
+  bool playsCutIn() const override { return false; }
 
   int bagState = BAG_CLOSED;
   int enoguGetState = COLOURS_NONE;

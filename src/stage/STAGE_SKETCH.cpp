@@ -65,7 +65,7 @@ void STAGE_SKETCH::_start() {
 void STAGE_SKETCH::onTap(int button) {
   switch (button) {
     case BTN_PAINTS:
-      getItemNo = ITEM_PAINTS;
+      grant(ITEM_PAINTS);
       setLive(enoguAtari, false);
       enogu->visible = false;
       break;

@@ -203,8 +203,7 @@ void STAGE_TANPURE::onGame() {
     if (isAtLast(balloonL_break)) ++dly;
   }
   if (dly >= PIN_BACK_FRAMES) {
-    itemGetPopNoFlg = 1;
-    getItem(ITEM_PIN);
+    getItem(ITEM_PIN, true);
     balloonBreakCnt = PIN_RETURNED;
     dly = 0;
   }

@@ -123,7 +123,7 @@ void STAGE_TENKOUSEI::onTap(int button) {
   const bool tutorial = isTutorial();
   switch (button) {
     case BTN_CHALK:
-      getItemNo = ITEM_CHALK;
+      grant(ITEM_CHALK);
       setLive(chalkAtari, false);
       chalk->visible = false;
       tutorialFinger1MC->visible = false;

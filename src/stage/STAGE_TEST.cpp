@@ -128,8 +128,10 @@ void STAGE_TEST::tapDesk() {
   int next = 0;
   for (int n = ITEM_PAPER_1; n <= ITEM_PAPER_3 && next == 0; ++n)
     if (ITEM_GET_ARR[n] == 0) next = n;
-  rendabousiFlg = 1;
   setLive(paperAtari, false);
+  guardTaps(REPEAT_GUARD_FRAMES, [this] {
+    if (posterGetFlg == 0) setLive(paperAtari, true);
+  });
   if (next != 0) {
     getItem(next);
     paper->gotoAndStop(++paperNum);
@@ -162,19 +164,6 @@ void STAGE_TEST::tapPencase() {
 
 void STAGE_TEST::itemsFullNotice() { itemMax->gotoAndPlay(1); }
 
-// The guard counts in every step, also while paused.
-void STAGE_TEST::beforeSteps() {
-  repeatGuard();
-}
-
-void STAGE_TEST::repeatGuard() {
-  if (rendabousiFlg == 0) return;
-  if (++rendabousiCnt < REPEAT_GUARD_FRAMES) return;
-  if (posterGetFlg == 0) setLive(paperAtari, true);
-  rendabousiFlg = 0;
-  rendabousiCnt = 0;
-}
-
 // Both watches test "at or past" their frame, so that a pause landing on the frame
 // neither keeps the paper nor loses the poster.
 void STAGE_TEST::onGame() {
@@ -200,8 +189,7 @@ void STAGE_TEST::showPaper(int n) {
 void STAGE_TEST::paperBack() {
   show({pipoNor, tomoNor});
   hide({pipoMiseru, tomoMiserareru});
-  itemGetPopNoFlg = 1;
-  getItem(ITEM_PAPER_1 + handOverFlg - 1);
+  getItem(ITEM_PAPER_1 + handOverFlg - 1, true);
   miseringFlg = 0;
 }
 

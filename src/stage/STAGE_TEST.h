@@ -40,13 +40,10 @@ class STAGE_TEST : public PuzzleStage {
   int paperNum = 1;        // the frame of the paper stack
   int pencaseState = 0;    // 0 item not taken, then 1 and 2 in turn
   int posterGetFlg = 0;    // 1 once the poster was revealed
-  int rendabousiFlg = 0;   // the desk's repeat-tap guard is on
-  int rendabousiCnt = 0;
   int sticker1GetFlg = 0;  // a paper was shown
 
  protected:
   void onTap(int button) override;
-  void beforeSteps() override;
   void onGame() override;
 
  private:
@@ -54,7 +51,6 @@ class STAGE_TEST : public PuzzleStage {
   void tapScissors();
   void tapDesk();
   void tapPencase();
-  void repeatGuard();
   bool full() const { return ownedItemNum >= ITEM_CAP; }
   void itemsFullNotice();
   void showPaper(int paper);

@@ -81,7 +81,7 @@ void STAGE_TRASH::onTap(int button) {
       setLive(hasamiAtari2, false);
       hide({badboyHasami1});
       show({badboyHasami2});
-      getItemNo = ITEM_TONGS;
+      grant(ITEM_TONGS);
       break;
     case BTN_JIHANKI:
       if (badboyHasamiFlg != 0 || posState != 1) break;

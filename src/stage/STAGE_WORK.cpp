@@ -139,7 +139,7 @@ void STAGE_WORK::onTap(int button) {
     case TAP_BEETLE:
       setLive(kabuAtari, false);
       hide({kabu});
-      getItemNo = ITEM_BEETLE;
+      grant(ITEM_BEETLE);
       break;
     case TAP_BAG:
       playSE("SE_BAG_OP");
@@ -189,7 +189,7 @@ void STAGE_WORK::tapMamaBox() {
     return;
   }
   door_mama_->gotoAndStop(3);
-  getItemNo = ITEM_PHONE;
+  grant(ITEM_PHONE);
   setLive(boxAtari2, false);
 }
 

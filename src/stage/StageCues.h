@@ -82,8 +82,6 @@ class StageCueTable {
   void runWatches() const;
   void clear();
 
-  size_t cueCount() const { return cues_.size(); }
-
  private:
   template <class Entry>
   struct Bound {

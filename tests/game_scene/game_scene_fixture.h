@@ -143,9 +143,9 @@ class GameSceneTest : public testsupport::WholeGameTest {
     ItemBox& box = scene().itemBox();
     STAGE_BASE& stage = *scene().stage();
     const int before = box.itemNum;
-    for (int n = 0; n < within && stage.getItemNo == 0 && box.itemNum == before; ++n) frames(1);
+    for (int n = 0; n < within && stage.getItemNo.next() == 0 && box.itemNum == before; ++n) frames(1);
     // Handed out once the box stands still and has room.
-    for (int n = 0; n < 40 && stage.getItemNo != 0 && box.itemNum == before; ++n) frames(1);
+    for (int n = 0; n < 40 && stage.getItemNo.next() != 0 && box.itemNum == before; ++n) frames(1);
     if (box.itemNum == before) return 0;
     const int item = boxItems().back();
     ItemGetPop* popup = scene().popups().itemGetPop();

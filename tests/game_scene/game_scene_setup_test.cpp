@@ -112,7 +112,6 @@ TEST_F(SetupTest, ARetryStartsOnTheRetryTileWithoutCutIn) {
 
 TEST_F(SetupTest, StageThirtyOneNeverShowsTheCutIn) {
   finishTutorial();
-  playAs(PIPO);
   enter(PIPO);
   EXPECT_FALSE(scene().cutIn().running());
 }

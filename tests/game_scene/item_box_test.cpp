@@ -33,9 +33,8 @@ class ItemBoxTest : public GameSceneTest {
   // Silent grants, one after the other, as a stage makes them.
   void give(std::initializer_list<int> items) {
     for (int item : items) {
-      probe().getItemNo = item;
-      probe().itemGetPopNoFlg = 1;
-      for (int n = 0; n < 60 && probe().getItemNo != 0; ++n) frames(1);
+      probe().grant(item, true);
+      for (int n = 0; n < 60 && probe().getItemNo.next() != 0; ++n) frames(1);
       untilBoxRests();
     }
   }
@@ -74,7 +73,7 @@ TEST_F(ItemBoxTest, AStartItemGoesInSilentlyAndTheBoxSlidesUp) {
   EXPECT_EQ(box().isItemBoxUp, 1);
   EXPECT_TRUE(box().clip()->isPlaying());
   EXPECT_EQ(scene().popups().itemGetPop(), nullptr) << "no popup for a start item";
-  EXPECT_EQ(probe().getItemNo, 0);
+  EXPECT_EQ(probe().getItemNo.next(), 0);
   untilBoxRests();
   EXPECT_EQ(box().clip()->currentFrame(), 18);
 }
@@ -83,7 +82,7 @@ TEST_F(ItemBoxTest, AGrantDuringPlayIsAnnouncedAndTheBoxRisesAtTheCloseTap) {
   play();
   ProbeStage& stage = probe();
   soundsSince();
-  stage.getItemNo = 3;
+  stage.grant(3);
   frames(1);
   ItemGetPop* popup = scene().popups().itemGetPop();
   ASSERT_NE(popup, nullptr);
@@ -112,34 +111,30 @@ TEST_F(ItemBoxTest, AGrantDuringPlayIsAnnouncedAndTheBoxRisesAtTheCloseTap) {
 TEST_F(ItemBoxTest, AGrantWaitsWhileTheBoxMovesOrIsFull) {
   play();
   give({1, 2, 3, 4});
-  probe().getItemNo = 5;
-  probe().itemGetPopNoFlg = 1;
+  probe().grant(5, true);
   frames(1);
   EXPECT_EQ(box().itemNum, 5);
-  probe().getItemNo = 6;
-  probe().itemGetPopNoFlg = 1;
+  probe().grant(6, true);
   frames(5);
-  EXPECT_EQ(probe().getItemNo, 6) << "a full box leaves the grant waiting, unannounced";
+  EXPECT_EQ(probe().getItemNo.next(), 6) << "a full box leaves the grant waiting, unannounced";
   EXPECT_EQ(scene().popups().itemGetPop(), nullptr);
 
   dragTo(1, 320, 400);  // the probe uses anything dropped on its area
-  EXPECT_EQ(probe().getItemNo, 0) << "the freed slot takes the waiting item";
+  EXPECT_EQ(probe().getItemNo.next(), 0) << "the freed slot takes the waiting item";
   EXPECT_EQ(slotTags(), (std::vector<std::string>{tag(2), tag(3), tag(4), tag(5), tag(6)}));
 }
 
 TEST_F(ItemBoxTest, AGrantWaitsForTheMovingBox) {
   play();
-  probe().getItemNo = 1;
-  probe().itemGetPopNoFlg = 1;
+  probe().grant(1, true);
   frames(1);
   ASSERT_TRUE(box().clip()->isPlaying());
-  probe().getItemNo = 2;
-  probe().itemGetPopNoFlg = 1;
+  probe().grant(2, true);
   frames(3);
-  EXPECT_EQ(probe().getItemNo, 2);
+  EXPECT_EQ(probe().getItemNo.next(), 2);
   untilBoxRests();
   frames(1);
-  EXPECT_EQ(probe().getItemNo, 0);
+  EXPECT_EQ(probe().getItemNo.next(), 0);
   EXPECT_EQ(box().itemNum, 2);
 }
 
@@ -195,8 +190,7 @@ TEST_F(ItemBoxTest, AStageThatGrantsAtTheLastUseKeepsTheBoxUp) {
   play([] {
     auto p = std::make_shared<ProbeStage>();
     p->onDrop = [](ProbeStage& s, ItemMC&) {
-      s.getItemNo = 7;
-      s.itemGetPopNoFlg = 1;
+      s.grant(7, true);
       s.itemBoxNoDownFlg = 1;
       return true;
     };
@@ -217,7 +211,7 @@ TEST_F(ItemBoxTest, CombinationsTakeTheIngredientsAndGrantTheResultNextFrame) {
   EXPECT_FALSE(probe().GOSEI_ARR.has_value());
   EXPECT_EQ(box().itemNum, 0);
   EXPECT_EQ(box().isItemBoxUp, 1) << "a combination does not lower the box";
-  EXPECT_EQ(probe().getItemNo, 4);
+  EXPECT_EQ(probe().getItemNo.next(), 4);
   frames(1);
   EXPECT_EQ(slotTags()[0], tag(4));
   ASSERT_NE(scene().popups().itemGetPop(), nullptr) << "the result is announced";
@@ -228,12 +222,10 @@ TEST_F(ItemBoxTest, CombinationsTakeTheIngredientsAndGrantTheResultNextFrame) {
 TEST_F(ItemBoxTest, ACombinationWaitsForTheIngredientsStillOnTheirWay) {
   play();
   give({1});
-  probe().itemGetPopNoFlg = 1;
-  probe().getItemNo = 2;
-  probe().itemGetPopNoFlg = 1;
-  probe().getItemNo = 3;
+  probe().grant(2, true);
+  probe().grant(3, true);
   probe().GOSEI_ARR = std::vector<int>{4, 1, 2, 3};
-  for (int n = 0; n < 80 && (probe().GOSEI_ARR || probe().getItemNo != 0); ++n) frames(1);
+  for (int n = 0; n < 80 && (probe().GOSEI_ARR || probe().getItemNo.next() != 0); ++n) frames(1);
   ASSERT_FALSE(probe().GOSEI_ARR.has_value());
   untilBoxRests();
   frames(1);
@@ -244,7 +236,6 @@ TEST_F(ItemBoxTest, ASparseRecipeMatchesOnlyItsNumbers) {
   play();
   give({1, 2, 3});
   probe().GOSEI_ARR = std::vector<int>{5, 0, 2, 0};
-  probe().itemGetPopNoFlg = 1;
   frames(2);
   EXPECT_EQ(slotTags(), (std::vector<std::string>{tag(1), tag(3), tag(5), "", ""}));
 }
@@ -272,17 +263,11 @@ TEST_F(ItemBoxTest, AnEndingLowersTheBoxAndTheDraggedItemComesBack) {
 TEST_F(ItemBoxTest, InsectStartsWithItemsThreeAndTwo) {
   finishTutorial();
   openStage(INSECT);
-  playAs(INSECT, [] {
-    auto p = std::make_shared<ProbeStage>();
-    p->startItem = 3;
-    return p;
-  });
   pro().setRetryFlg(1);
   enter(INSECT);
   frames(2);
   EXPECT_EQ(slotTags(), (std::vector<std::string>{tag(3), tag(2), "", "", ""}));
-  EXPECT_EQ(probe().getItemNo, 0);
-  EXPECT_EQ(probe().itemGetPopNoFlg, 0);
+  EXPECT_TRUE(scene().stage()->getItemNo.empty());
   EXPECT_EQ(scene().popups().itemGetPop(), nullptr);
 }
 

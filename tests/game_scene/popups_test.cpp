@@ -89,7 +89,7 @@ TEST_F(PopupsTest, APopupThatHoldsTheFrameKeepsTheMenuWaiting) {
   frames(12);
   BaseMenuPop* menu = host().menuPop();
   ASSERT_EQ(menu->getIsStat(), 1);
-  probe().getItemNo = 4;
+  probe().grant(4);
   menu->openFlg = 1;
   frames(12);
   ASSERT_NE(host().hintPop(), nullptr);
@@ -105,7 +105,7 @@ TEST_F(PopupsTest, APopupThatHoldsTheFrameKeepsTheMenuWaiting) {
   ASSERT_NE(host().itemGetPop(), nullptr);
   EXPECT_EQ(probe().closePopCallbacks.size(), 1u) << "announced after the menu's close resumed the stage";
   EXPECT_EQ(host().itemGetPop()->itemNo, 4);
-  EXPECT_EQ(probe().getItemNo, 0);
+  EXPECT_EQ(probe().getItemNo.next(), 0);
   EXPECT_TRUE(probe().isPaused());
 }
 
@@ -290,7 +290,7 @@ TEST_F(PopupsTest, TheSnapshotSharesTheSameTextAndPhotoAsOftenAsAsked) {
 
 TEST_F(PopupsTest, ACloseTapDuringTheItemPopupsOpeningIsDropped) {
   play(OUDAN);
-  probe().getItemNo = 1;
+  probe().grant(1);
   frames(3);
   ItemGetPop* popup = host().itemGetPop();
   ASSERT_TRUE(popup->isPlaying());
@@ -388,7 +388,7 @@ TEST_P(TwoPausesTest, OnlyOnePausingPopupStandsAndThePlayerAlwaysGetsOut) {
       quickTap(button(c.first));
       for (int n = 0; n < -offset; ++n) step(when);
     }
-    if (c.withGrant) probe().getItemNo = 1;
+    if (c.withGrant) probe().grant(1);
     // The player closes the item popup as soon as it stands open, so that the later
     // presses fall in its closing and after it.
     bool closedItem = false;

@@ -49,7 +49,7 @@ class ProbeStage : public STAGE_BASE {
     ++starts;
     pushAnimMC(spinner);
     spinner->play();
-    if (startItem > 0) getItemNo = startItem;
+    if (startItem > 0) grant(startItem);
     _step = STEP_OP;
     if (onStart) onStart(*this);
   }

@@ -94,8 +94,7 @@ TEST_F(ResultTest, AnEndTagWrittenAtADropIsFoundInThatFrame) {
     };
     return p;
   });
-  probe().getItemNo = 1;
-  probe().itemGetPopNoFlg = 1;
+  probe().grant(1, true);
   frames(20);
   platform::Point from = scene().itemBox().slot(1)->localToGlobal({0, 0});
   press(from.x, from.y);

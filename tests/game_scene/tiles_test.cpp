@@ -24,6 +24,15 @@ class TilesTest : public GameSceneTest {
     enter(stageNo);
     frames(2);
   }
+  // The stage's own class, for the rules it states itself.
+  STAGE_BASE& playOwn(int stageNo) {
+    finishTutorial();
+    openStage(stageNo);
+    pro().setRetryFlg(1);
+    enter(stageNo);
+    frames(2);
+    return *s().stage();
+  }
   GameScene& s() { return scene(); }
   platform::MovieClip* arrow(const std::string& name) {
     return std::dynamic_pointer_cast<platform::MovieClip>(s().getChildByName(name)).get();
@@ -204,7 +213,7 @@ TEST_F(TilesTest, AOneTileStageNeverScrolls) {
 
 TEST_F(TilesTest, StagesWithArrowRulesOfTheirOwn) {
   // KENKA: no right arrow after a scroll back to tile 1.
-  play(KENKA, leftOff);
+  playOwn(KENKA);
   s().btnFlg = GameScene::BTN_RIGHT;
   frames(1);
   framesUntilRest();
@@ -214,20 +223,20 @@ TEST_F(TilesTest, StagesWithArrowRulesOfTheirOwn) {
   EXPECT_EQ(arrowsShown(), "");
 
   // GHOST: vertical, 1420 px a tile, and its arrows never show.
-  play(GHOST);
-  EXPECT_EQ(probe().y, -1420);
+  STAGE_BASE& ghost = playOwn(GHOST);
+  EXPECT_EQ(ghost.y, -1420);
   EXPECT_EQ(arrowsShown(), "");
-  probe().upMoveFlg = 1;
+  ghost.upMoveFlg = 1;
   frames(2);
   EXPECT_EQ(framesUntilRest(), 15);
-  EXPECT_EQ(probe().y, 0);
+  EXPECT_EQ(ghost.y, 0);
   EXPECT_EQ(arrowsShown(), "");
 
   // ONI: no left arrow on its home tile 2, whatever the stage asks.
-  play(ONI);
-  EXPECT_EQ(probe().x, -640);
+  STAGE_BASE& oni = playOwn(ONI);
+  EXPECT_EQ(oni.x, -640);
   EXPECT_EQ(arrowsShown(), "rightBtn");
-  probe().leftBtnOnFlg = 1;
+  oni.leftBtnOnFlg = 1;
   frames(1);
   EXPECT_EQ(arrowsShown(), "rightBtn");
 }

@@ -109,7 +109,7 @@ TEST_F(StageBaseTest, AClipRegisteredTwiceUnderOneNameIsKeptOnce) {
 TEST_F(StageBaseTest, GrantsAndUsesAreCountedPerItem) {
   ASSERT_EQ(stage->counts().size(), 20u);
   stage->getItem(3);
-  EXPECT_EQ(stage->getItemNo, 3);
+  EXPECT_EQ(stage->getItemNo.next(), 3);
   stage->getItem(3);
   stage->useItem(3);
   stage->useItem(5);
@@ -120,7 +120,7 @@ TEST_F(StageBaseTest, GrantsAndUsesAreCountedPerItem) {
     stage->getItem(bad);
     stage->useItem(bad);
   }
-  stage->getItemNo = 0;
+  stage->grant(0);
   EXPECT_EQ(stage->getItemNo.size(), 2u);
   int errors = 0;
   for (auto& l : lines) errors += l.find("[STAGE_BASE] <ERROR> ") == 0;
@@ -129,18 +129,16 @@ TEST_F(StageBaseTest, GrantsAndUsesAreCountedPerItem) {
 
 // Grants are handed out in the order they were made, each with its own no-popup flag.
 TEST_F(StageBaseTest, GrantsWaitInOrderWithTheirOwnPopupFlag) {
-  stage->getItemNo = 4;
-  stage->itemGetPopNoFlg = 1;
-  stage->getItem(2);
-  stage->getItemNo = 7;
-  EXPECT_EQ(stage->itemGetPopNoFlg, 0) << "the flag went with the grant it was raised for";
+  stage->grant(4);
+  stage->getItem(2, true);
+  stage->grant(7);
   std::vector<std::pair<int, bool>> handed;
   while (!stage->getItemNo.empty()) {
     auto g = stage->getItemNo.take();
-    handed.push_back({g.item, g.silent});
+    handed.push_back({g.item, g.quiet});
   }
   EXPECT_EQ(handed, (std::vector<std::pair<int, bool>>{{4, false}, {2, true}, {7, false}}));
-  EXPECT_EQ(stage->getItemNo, 0);
+  EXPECT_EQ(stage->getItemNo.next(), 0);
 }
 
 TEST_F(StageBaseTest, APreparedClipWaitsHiddenAndIsWatchedToItsStop) {

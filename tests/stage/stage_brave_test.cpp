@@ -120,12 +120,12 @@ TEST_F(BraveTest, ASwapKeepsTheBoxUpAndHandsTheOtherWeaponBack) {
   ASSERT_EQ(scene().itemBox().itemNum, 1);
   ASSERT_TRUE(drop(WAND));
   EXPECT_EQ(stage().itemBoxNoDownFlg, 1);
-  EXPECT_EQ(stage().getItemNo, SWORD);
+  EXPECT_EQ(stage().getItemNo.next(), SWORD);
   EXPECT_TRUE(in("pipoWand").visible);
   EXPECT_FALSE(in("pipoSword").visible);
   closeItemPopup();
   ASSERT_TRUE(drop(SWORD));
-  EXPECT_EQ(stage().getItemNo, WAND);
+  EXPECT_EQ(stage().getItemNo.next(), WAND);
   EXPECT_TRUE(in("pipoSword").visible);
   EXPECT_FALSE(in("pipoWand").visible);
 }

@@ -106,13 +106,13 @@ TEST_F(CinemaTest, ThePoleWhereBothSeatsTakeItGoesIntoTheRightSeatForGood) {
   tapButton(STAGE_CINEMA::BTN_LEFT_SEAT);
   EXPECT_TRUE(clip("backseatRPoleLTap").visible);
   EXPECT_FALSE(clip("backseatRPole").visible);
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
 
   tapButton(STAGE_CINEMA::BTN_JUICE_TICKET);
   EXPECT_EQ(stage().RseatState, 2);
   EXPECT_TRUE(clip("backseatRPole").visible);
   EXPECT_EQ(clip("backseatRPole").currentFrame(), 2);
-  EXPECT_EQ(stage().getItemNo, STAGE_CINEMA::ITEM_JUICE_TICKET);
+  EXPECT_EQ(stage().getItemNo.next(), STAGE_CINEMA::ITEM_JUICE_TICKET);
 }
 
 TEST_F(CinemaTest, ThePoleInTheLeftSeatComesBackWithATapOnThatSeat) {
@@ -124,11 +124,11 @@ TEST_F(CinemaTest, ThePoleInTheLeftSeatComesBackWithATapOnThatSeat) {
   tapButton(STAGE_CINEMA::BTN_RIGHT_SEAT);
   EXPECT_TRUE(clip("backseatLPoleRTap").visible);
   EXPECT_FALSE(clip("backseatLPole").visible);
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
 
   tapButton(STAGE_CINEMA::BTN_LEFT_SEAT);
   EXPECT_EQ(stage().LseatState, 0);
-  EXPECT_EQ(stage().getItemNo, STAGE_CINEMA::ITEM_POLE);
+  EXPECT_EQ(stage().getItemNo.next(), STAGE_CINEMA::ITEM_POLE);
   EXPECT_TRUE(clip("backseatNor").visible);
   for (auto* gone : {"backseatLPole", "backseatLeftTap", "backseatRightTap", "backseatLPoleRTap"})
     EXPECT_FALSE(clip(gone).visible) << gone;
@@ -147,12 +147,12 @@ TEST_F(CinemaTest, TheJuiceTakenBackFromHimCanStillSendTheCustomerAway) {
   EXPECT_EQ(stage().juiceSetFlg, 0);
   EXPECT_TRUE(clip("pipoNor").visible);
   EXPECT_FALSE(clip("pipoBad2").visible);
-  EXPECT_EQ(stage().getItemNo, STAGE_CINEMA::ITEM_JUICE);
+  EXPECT_EQ(stage().getItemNo.next(), STAGE_CINEMA::ITEM_JUICE);
   closeItemPopup();
 
   // His empty hand gives nothing more.
   tapButton(STAGE_CINEMA::BTN_JUICE_IN_HAND);
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
 
   ASSERT_TRUE(dropOn(STAGE_CINEMA::ITEM_JUICE, "kyakuAtari"));
   EXPECT_TRUE(clip("kyakuLogout").visible);

@@ -120,12 +120,12 @@ TEST_F(CookTest, ThePlainBrushComesBackAfterTwentyFourFramesInHisHands) {
   EXPECT_FALSE(stage().pipoNor->visible);
   frames(23);  // the frame of the drop counts as the first
   EXPECT_EQ(stage().hakeFlg, 1);
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
   frames(1);
   EXPECT_EQ(stage().hakeFlg, 0);
   EXPECT_TRUE(stage().pipoNor->visible);
   EXPECT_FALSE(stage().pipoNorHake->visible);
-  EXPECT_EQ(stage().getItemNo, STAGE_COOK::ITEM_BRUSH);
+  EXPECT_EQ(stage().getItemNo.next(), STAGE_COOK::ITEM_BRUSH);
 }
 
 TEST_F(CookTest, TheBrushOnTheBowlBeforeTheSquidGoesBackToTheBox) {
@@ -136,5 +136,5 @@ TEST_F(CookTest, TheBrushOnTheBowlBeforeTheSquidGoesBackToTheBox) {
   EXPECT_TRUE(stage().hakeSumi->visible);
   for (int n = 0; n < 80 && stage().hakeSumi->currentFrame() < STAGE_COOK::INKED_FRAME; ++n) frames(1);
   EXPECT_TRUE(stage().hakeSumi->visible);
-  EXPECT_EQ(stage().getItemNo, STAGE_COOK::ITEM_INKED_BRUSH);
+  EXPECT_EQ(stage().getItemNo.next(), STAGE_COOK::ITEM_INKED_BRUSH);
 }

@@ -147,7 +147,7 @@ TEST_F(CurryTest, TheItemGetPopupStopsTheClock) {
 TEST_F(CurryTest, TheScissorsUnderTheChairCannotBeTaken) {
   tapObject(clip("scissorsAtari"));
   frames(2);
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
   EXPECT_TRUE(clip("scissors").visible);
 }
 

@@ -157,12 +157,12 @@ TEST_F(CutTest, TheGlueCanBeTakenOnlyOnceItLiesOnTheFloor) {
   EXPECT_EQ(stage().bagStat, STAGE_CUT::BAG_DROPPED);
   stage().latch(STAGE_CUT::BTN_GLUE);  // still falling
   frames(1);
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
   EXPECT_TRUE(clip("glueAtari").mouseEnabled);
   for (int n = 0; n < 40 && clip("bagGlue").currentFrame() != STAGE_CUT::GLUE_LYING_FRAME; ++n) frames(1);
   stage().latch(STAGE_CUT::BTN_GLUE);
   frames(1);
-  EXPECT_EQ(stage().getItemNo, STAGE_CUT::ITEM_GLUE);
+  EXPECT_EQ(stage().getItemNo.next(), STAGE_CUT::ITEM_GLUE);
   EXPECT_EQ(clip("bagGlue").currentFrame(), STAGE_CUT::GLUE_TAKEN_FRAME);
   EXPECT_FALSE(clip("bagGlue").isPlaying());
   EXPECT_FALSE(clip("glueAtari").mouseEnabled);

@@ -81,7 +81,7 @@ TEST_F(DoctorTest, ThePatientGivesTheCompressAtTheSecondTapOnceTheTelevisionRuns
   tapArea("patientAtari");
   EXPECT_EQ(stage().patientState, 1);
   EXPECT_EQ(count(soundsSince(), "SE_NUNOSURE"), 1);
-  EXPECT_EQ(stage().getItemNo, 0) << "only his back rubbed";
+  EXPECT_EQ(stage().getItemNo.next(), 0) << "only his back rubbed";
   tapArea("patientAtari");
   EXPECT_EQ(stage().patientState, STAGE_DOCTOR::STATE_DONE);
   EXPECT_EQ(clip("patientWatchTV").currentFrame(), 3);
@@ -123,7 +123,7 @@ TEST_F(DoctorTest, APickupWhileAGrantStillWaitsForTheBoxIsQueuedBehindIt) {
   ASSERT_TRUE(box->isPlaying());
   stage().latch(STAGE_DOCTOR::BTN_SHELF);
   frames(1);
-  ASSERT_EQ(stage().getItemNo, STAGE_DOCTOR::ITEM_BANDAGE) << "the bandage waits";
+  ASSERT_EQ(stage().getItemNo.next(), STAGE_DOCTOR::ITEM_BANDAGE) << "the bandage waits";
   stage().latch(STAGE_DOCTOR::BTN_PATIENT);
   frames(1);
   EXPECT_EQ(stage().patientState, STAGE_DOCTOR::STATE_DONE) << "the compress is taken and waits its turn";

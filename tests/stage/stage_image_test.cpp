@@ -122,7 +122,7 @@ TEST_F(ImageTest, APauseLandingOnTheTulipsFrameStillGivesTheTulip) {
   for (int n = 0; n < 40 && !stage().isPaused(); ++n) frames(1);
   ASSERT_TRUE(stage().isPaused());
   frames(10);
-  EXPECT_EQ(stage().getItemNo, 0) << "nothing while paused";
+  EXPECT_EQ(stage().getItemNo.next(), 0) << "nothing while paused";
   stage().mcMove();
   frames(2);
   EXPECT_EQ(scene().itemBox().slot(1)->itemTag, "ITEM_BMP_IMAGE_2") << "the frame was passed, not lost";
@@ -153,7 +153,7 @@ TEST_F(ImageTest, TheCandyIsTakenOnce) {
   tapArea("ameAtari");
   frames(3);
   EXPECT_EQ(scene().itemBox().itemNum, 1);
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
 }
 
 TEST_F(ImageTest, TheScoopIsDugFreeThenTakenThenGivesNothing) {

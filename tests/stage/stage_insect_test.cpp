@@ -103,7 +103,7 @@ TEST_F(InsectTest, TheBrushInTheHiveGivesTheHoneyBrushTwoFramesBeforeItsEnd) {
   ASSERT_EQ(brush.currentFrame(), 40);
   EXPECT_TRUE(brush.visible);
   EXPECT_EQ(clip("beehive").currentFrame(), 2) << "emptied";
-  EXPECT_EQ(stage().getItemNo, HONEY_BRUSH);
+  EXPECT_EQ(stage().getItemNo.next(), HONEY_BRUSH);
   frames(1);
   EXPECT_FALSE(brush.visible) << "it hides itself a frame later";
 }

@@ -37,10 +37,9 @@ class KenkaTest : public WithMenu<StagePlayTest<STAGE_KENKA>> {
   // The item put into the box quietly and dragged onto the area by the finger, so that
   // the scene hands it over inside its frame as in play.
   void dragOn(int item, const std::string& area) {
-    stage().itemGetPopNoFlg = 1;
-    stage().getItemNo = item;
+    stage().grant(item, true);
     frames(16);
-    ASSERT_EQ(stage().getItemNo, 0);
+    ASSERT_EQ(stage().getItemNo.next(), 0);
     std::string out;
     ASSERT_EQ(runScript("drag-item 1 " + area + "\nframes 2\n", &out), 0) << out;
   }
@@ -140,7 +139,7 @@ TEST_F(KenkaTest, TheCraneGameWithoutTheHelmetGoesAgainAndTheHeadWaitsForTheOneW
   EXPECT_TRUE(stage().sealFlg);
   tapArea("dinoHead_atari");
   frames(2);
-  EXPECT_EQ(stage().getItemNo, 0) << "the head is still in the machine";
+  EXPECT_EQ(stage().getItemNo.next(), 0) << "the head is still in the machine";
   EXPECT_TRUE(in("machine_crane").visible);
 
   ASSERT_TRUE(drop(STAGE_KENKA::ITEM_HELMET, "migi_atari"));

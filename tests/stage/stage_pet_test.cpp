@@ -87,7 +87,7 @@ TEST_F(PetTest, TheGrassGivesItsCoinOnceAndThenOnlyRustles) {
     EXPECT_EQ(in("glass_100").currentFrame(), t.frame);
     EXPECT_EQ(heard(soundsSince(), "SE_GASA"), !t.coin);
     if (t.coin) closeItemPopup();
-    else EXPECT_EQ(stage().getItemNo, 0);
+    else EXPECT_EQ(stage().getItemNo.next(), 0);
   }
   EXPECT_EQ(stage().itemCounts()[STAGE_PET::ITEM_COIN], 1);
 }
@@ -123,7 +123,7 @@ TEST_F(PetTest, EachCoinMakesOneSaleAndNoneWhileTheMachineIsBusyOrTheTreeHoleIsO
   for (int n = 0; n < 80 && in("zoom_autoShop").visible; ++n) frames(1);
   EXPECT_TRUE(in("atari_zoom").visible);
   tapAndSettle("atari_zoom");
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
   EXPECT_EQ(stage().ZOOM_TYPE, STAGE_PET::ZOOM_TYPE_NON);
 }
 
@@ -151,7 +151,7 @@ TEST_F(PetTest, TheTreeHoleCoinIsOfferedOverTheWholeWindowItCanBeTakenIn) {
   }
   zoom.gotoAndStop(STAGE_PET::HOLE_COIN_LAST + 1);
   tapAndSettle("atari_zoom");
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
   zoom.gotoAndStop(STAGE_PET::HOLE_COIN_LAST);
   tapArea("atari_zoom");
   closeItemPopup();
@@ -174,7 +174,7 @@ TEST_F(PetTest, AClosedPlantedHoleReopensWithItsCoinWaitingAndNeverAfterTheCoin)
   tapAndSettle("atari_woodHoll");
   EXPECT_TRUE(in("zoom_woodHoll_100").visible);
   tapAndSettle("atari_zoom");
-  EXPECT_EQ(stage().getItemNo, 0) << "not while it opens";
+  EXPECT_EQ(stage().getItemNo.next(), 0) << "not while it opens";
   untilFrame("zoom_woodHoll_100", STAGE_PET::WAITING_ZOOM_OPEN_FRAME, 20);
   tapArea("atari_zoom");
   EXPECT_FALSE(in("zoom_woodHoll_100").visible);

@@ -69,7 +69,7 @@ TEST_F(SleepTest, TheBagOpensOnlyOnceTheLeftClassmateHasStirredAndThenOnlyShutsA
     tapAndSettle("atari_rand");
     EXPECT_EQ(in("rand").currentFrame(), expected);
     EXPECT_TRUE(heard(soundsSince(), "SE_PAKA"));
-    EXPECT_EQ(stage().getItemNo, 0);
+    EXPECT_EQ(stage().getItemNo.next(), 0);
   }
   EXPECT_EQ(stage().itemCounts()[STAGE_SLEEP::ITEM_BREAD], 1);
   EXPECT_EQ(stage().itemCounts()[STAGE_SLEEP::ITEM_COMIC], 1);
@@ -80,14 +80,14 @@ TEST_F(SleepTest, AReturnedBookMustBeTakenAgainBeforeItJoinsTheComic) {
   EXPECT_FALSE(stage().bookflg);
   EXPECT_FALSE(in("pipo_normal.book").visible);
   tapAndSettle("atari_book");
-  EXPECT_EQ(stage().getItemNo, 0) << "he holds no book to give";
+  EXPECT_EQ(stage().getItemNo.next(), 0) << "he holds no book to give";
 
   ASSERT_TRUE(drop(STAGE_SLEEP::ITEM_BOOK, "atari_pipo"));
   frames(1);
   EXPECT_TRUE(in("pipo_normal.book").visible);
   ASSERT_TRUE(in("pipo_normal.book").isPlaying()) << "he puts it back";
   tapAndSettle("atari_book");
-  EXPECT_EQ(stage().getItemNo, 0) << "not while it is being put back";
+  EXPECT_EQ(stage().getItemNo.next(), 0) << "not while it is being put back";
   untilFrame("pipo_normal.book", STAGE_SLEEP::BOOK_REST_FRAME, 80);
   frames(1);
   EXPECT_FALSE(in("pipo_normal.book").isPlaying());
@@ -118,7 +118,7 @@ TEST_F(SleepTest, DropsOffTheHeroOrOnceAnEndingRunsAreRefused) {
   for (int item : {1, 2, 3, 4, 5}) EXPECT_FALSE(drop(item, "atari_pipo")) << "item " << item;
   EXPECT_EQ(stage().badFlg, 3);
   tapAndSettle("atari_book");
-  EXPECT_EQ(stage().getItemNo, 0) << "taps are dropped in an ending";
+  EXPECT_EQ(stage().getItemNo.next(), 0) << "taps are dropped in an ending";
 }
 
 // The bread and the chalk end differently when the hero has given up his book.

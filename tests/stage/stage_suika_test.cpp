@@ -75,7 +75,7 @@ TEST_F(SuikaTest, TheCrabIsTakenOnlyByATapOnTheCrabItself) {
   ASSERT_GT(off, crab.x + crab.width);
   tap(off, area.y + area.height / 2);
   frames(2);
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
   EXPECT_TRUE(in("clab").visible);
   EXPECT_TRUE(in("atari_clab").visible);
   EXPECT_EQ(take("clab"), S::ITEM_CRAB);

@@ -108,7 +108,7 @@ TEST_F(SushiTest, WithFiveHeldTheBoardAndThePlatesShowTheNoticeAndGiveNothing) {
   untilOnScreen(plate);
   tapObject(clip("sushi_sita" + std::to_string(plate)));
   EXPECT_EQ(topping(plate), shown) << "the plate keeps its sushi";
-  EXPECT_EQ(stage().getItemNo, 0);
+  EXPECT_EQ(stage().getItemNo.next(), 0);
   EXPECT_EQ(stage().ownedItemNum, STAGE_SUSHI::HOLD_MAX);
 }
 

@@ -61,11 +61,11 @@ TEST_F(TanpureTest, ThePinComesBackOnceQuietlyInTheTwelfthFrameTheBurstRests) {
   EXPECT_EQ(stage().balloonBreakCnt, 1);
   platform::MovieClip& burst = clip("balloonR_break");
   int restingFrames = 0;
-  for (int n = 0; n < 200 && stage().getItemNo == 0; ++n) {
+  for (int n = 0; n < 200 && stage().getItemNo.next() == 0; ++n) {
     frames(1);
     if (burst.currentFrame() == burst.totalFrames()) ++restingFrames;
   }
-  ASSERT_EQ(stage().getItemNo, STAGE_TANPURE::ITEM_PIN);
+  ASSERT_EQ(stage().getItemNo.next(), STAGE_TANPURE::ITEM_PIN);
   EXPECT_EQ(restingFrames, STAGE_TANPURE::PIN_BACK_FRAMES);
   frames(1);
   EXPECT_EQ(boxItems(), std::vector<int>{STAGE_TANPURE::ITEM_PIN});

@@ -68,12 +68,12 @@ TEST_F(TestStageTest, TheDeskIsDeafForTwelveFramesAfterEachTap) {
   tapArea("paperAtari");  // its popup pauses the stage; the guard counts on all the same
   ASSERT_EQ(counts()[3], 1);
   EXPECT_FALSE(clip("paperAtari").mouseEnabled);
-  const int counted = stage().rendabousiCnt;
+  const int counted = stage().tapGuardCounted();
   frames(STAGE_TEST::REPEAT_GUARD_FRAMES - 1 - counted);
   EXPECT_FALSE(clip("paperAtari").mouseEnabled);
   frames(1);
   EXPECT_TRUE(clip("paperAtari").mouseEnabled);
-  EXPECT_EQ(stage().rendabousiFlg, 0);
+  EXPECT_FALSE(stage().tapsGuarded());
 }
 
 TEST_F(TestStageTest, TheThirdPapersPopupCombinesThePapersWithTheOtherItemsHeld) {
