@@ -3,22 +3,9 @@
 #include "Main.h"
 #include "Tables.h"
 #include "lib/Pro.h"
-#include "platform/text/text_field.h"
 #include "tessel/utility/McUtil.h"
 
 using tessel::McUtil;
-
-namespace {
-
-void setVisible(const std::shared_ptr<platform::MovieClip>& clip, bool visible) {
-  if (clip) clip->visible = visible;
-}
-
-void moveBy(const std::shared_ptr<platform::MovieClip>& clip, double dy) {
-  if (clip) clip->y += dy;
-}
-
-}  // namespace
 
 StageBad::StageBad() : StageResultBase(CLASS_NAME) {
   setSh(part("_shMC"));
@@ -32,10 +19,7 @@ StageBad::StageBad() : StageResultBase(CLASS_NAME) {
   Pro* pro = main ? main->pro.get() : nullptr;
   if (isBonusStage(stage) && pro) {
     std::string tag = main->tables ? main->tables->getStageTag(stage) : "";
-    if (bonasScore) {
-      if (auto count = bonasScore->getChild<platform::TextField>("_eatCount")) count->setText(std::to_string(pro->BonasScore));
-      putCentredPicture(bonasScore->getChild<platform::MovieClip>("waku"), tag + "_SCORE_RESULT");
-    }
+    showBonusScore(bonasScore, tag);
     setVisible(newRecord, pro->scoreFlag);
   } else {
     setVisible(newRecord, false);

@@ -3,23 +3,10 @@
 #include "Main.h"
 #include "Tables.h"
 #include "lib/Pro.h"
-#include "platform/text/text_field.h"
 #include "pop/PopServices.h"
 #include "tessel/utility/McUtil.h"
 
 using tessel::McUtil;
-
-namespace {
-
-void setVisible(const std::shared_ptr<platform::MovieClip>& clip, bool visible) {
-  if (clip) clip->visible = visible;
-}
-
-void moveBy(const std::shared_ptr<platform::MovieClip>& clip, double dy) {
-  if (clip) clip->y += dy;
-}
-
-}  // namespace
 
 StageClear::StageClear() : StageResultBase(CLASS_NAME) {
   setTitle(part("_titleMC"));
@@ -36,10 +23,7 @@ StageClear::StageClear() : StageResultBase(CLASS_NAME) {
     if (hanamaru) hanamaru->gotoAndStop(1);
     setEffect(bonasHanamaru);
     std::string tag = main->tables ? main->tables->getStageTag(stage) : "";
-    if (bonasScore) {
-      if (auto count = bonasScore->getChild<platform::TextField>("_eatCount")) count->setText(std::to_string(pro->BonasScore));
-      putCentredPicture(bonasScore->getChild<platform::MovieClip>("waku"), tag + "_SCORE_RESULT");
-    }
+    showBonusScore(bonasScore, tag);
     auto item = bonasItem ? bonasItem->getChild<platform::MovieClip>("item") : nullptr;
     int prize = pro->GetBonasItem;
     if (prize == 0 || prize >= 4) setVisible(bonasItem, false);
