@@ -52,13 +52,11 @@ void Zengamen::set_alpha(double value) { haikei_->alpha = value; }
 void Zengamen::armTimer() {
   disarmTimer();
   timerFlg = 1;
-  std::weak_ptr<platform::EventDispatcher> weak = weak_from_this();
-  timer_ = platform::setTimeout([this, weak] {
-    if (!weak.lock()) return;
+  timer_ = platform::setTimeout(lifetime_.bind([this] {
     timer_ = 0;
     timerFlg = 0;
     onTimeout();
-  }, TIMEOUT_MS);
+  }), TIMEOUT_MS);
 }
 
 void Zengamen::disarmTimer() {
