@@ -4,28 +4,12 @@
 
 #include "Main.h"
 #include "common/AdAppJisha.h"
+#include "common/HouseAdArt.h"
 #include "platform/bitmap.h"
-#include "platform/device_facts.h"
-#include "platform/library.h"
 #include "platform/mouse_event.h"
 #include "platform/text/text_field.h"
-#include "tessel/core/Log.h"
 
 namespace {
-
-const platform::ClipSymbol* appjishaArt(const std::string& className) {
-  const platform::ClipSymbol* art = platform::Library::global().find(className);
-  if (!art) tessel::Log::logWarning(className, "no art; the app wall is drawn empty");
-  return art;
-}
-
-std::shared_ptr<platform::MovieClip> appjishaPiece(platform::MovieClip& clip, const std::string& name) {
-  if (auto piece = clip.getChild<platform::MovieClip>(name)) return piece;
-  auto made = std::make_shared<platform::MovieClip>();
-  made->name = name;
-  clip.addChild(made);
-  return made;
-}
 
 void putBitmap(platform::MovieClip& piece, platform::BitmapDataPtr data, bool centred) {
   if (!data) return;
@@ -55,29 +39,19 @@ std::shared_ptr<Appjisha> Appjisha::create(Main* main, const std::string& host, 
 Appjisha::Appjisha(Main* main, const std::string& host, int appId, const std::string& vNo, int /*mode*/,
                    platform::BitmapDataPtr haikei, platform::BitmapDataPtr closeButton, platform::BitmapDataPtr title,
                    const std::string& lang)
-    : platform::MovieClip(appjishaArt(ART)), language(lang), main_(main) {
-  haikei_ = appjishaPiece(*this, "mc_haikei");
-  blackCover_ = appjishaPiece(*this, "mc_blackCover");
-  moji_ = appjishaPiece(*this, "mc_moji");
-  closeButton_ = appjishaPiece(*this, "button_close");
-  in_ = appjishaPiece(*this, "mc_in");
-  loading_ = appjishaPiece(*this, "anim_loading");
+    : platform::MovieClip(HouseAdArt::artOf(ART, "the app wall")), language(lang), main_(main) {
+  haikei_ = HouseAdArt::pieceOf(*this, "mc_haikei");
+  blackCover_ = HouseAdArt::pieceOf(*this, "mc_blackCover");
+  moji_ = HouseAdArt::pieceOf(*this, "mc_moji");
+  closeButton_ = HouseAdArt::pieceOf(*this, "button_close");
+  in_ = HouseAdArt::pieceOf(*this, "mc_in");
+  loading_ = HouseAdArt::pieceOf(*this, "anim_loading");
   putBitmap(*haikei_, std::move(haikei), true);
   putBitmap(*closeButton_, std::move(closeButton), false);
   putBitmap(*moji_, std::move(title), false);
 
-  const platform::DeviceFacts& device = platform::deviceFacts();
-  const double resX = device.screenResolutionX, resY = device.screenResolutionY;
-  double w = Main::stageWidth, h = Main::stageHeight;
-  if (resX > 0 && resY > 0 && resY * Main::stageWidth != resX * Main::stageHeight) {
-    if (resY * Main::stageWidth < resX * Main::stageHeight) w = resX / resY * Main::stageHeight;
-    else h = resY / resX * Main::stageWidth;
-  }
-  if (device.os.find("Windows") != std::string::npos) {
-    w = Main::stageWidth;
-    h = Main::stageHeight;
-  }
-  h = std::min<double>(h, kMaxHeight);
+  const HouseAdArt::DisplaySize display = HouseAdArt::displaySize();
+  const double w = display.width, h = std::min<double>(display.height, kMaxHeight);
   dispW_ = static_cast<int>(w);
   dispH_ = static_cast<int>(h);
 

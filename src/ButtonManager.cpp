@@ -28,7 +28,7 @@ ButtonManager::SoundPlayer& soundPlayer() {
 }  // namespace
 
 ButtonManager::ButtonManager(MyClickManager* clicks)
-    : clicks_(clicks), self_(std::make_shared<ButtonManager*>(this)) {}
+    : clicks_(clicks) {}
 
 ButtonManager::~ButtonManager() = default;
 
@@ -83,18 +83,10 @@ void ButtonManager::add(platform::DisplayObjectContainer* button, Handler handle
   button->addChild(hitArea);
 
   Key hk = hitArea;
-  std::weak_ptr<ButtonManager*> self = self_;
   cm->addEventListenerDownUp(
-      hitArea.get(),
-      [self, hk, fires](platform::MouseEvent& e) {
-        if (auto me = self.lock()) (*me)->onPress(hk, e, fires);
-      },
-      [self, hk, fires](platform::MouseEvent& e) {
-        if (auto me = self.lock()) (*me)->onRelease(hk, e, fires);
-      });
-  cm->addEventListenerOut(hitArea.get(), [self, hk](platform::MouseEvent&) {
-    if (auto me = self.lock()) (*me)->onLeave(hk);
-  });
+      hitArea.get(), lifetime_.bind([this, hk, fires](platform::MouseEvent& e) { onPress(hk, e, fires); }),
+      lifetime_.bind([this, hk, fires](platform::MouseEvent& e) { onRelease(hk, e, fires); }));
+  cm->addEventListenerOut(hitArea.get(), lifetime_.bind([this, hk](platform::MouseEvent&) { onLeave(hk); }));
 
   hitAreas_[hk] = HitArea{button->self(), std::move(handler), scale, button->scaleX, button->scaleY};
   Button& entry = buttons_[button->self()];
@@ -128,9 +120,9 @@ void ButtonManager::onPress(const Key& hk, platform::MouseEvent& e, Fires fires)
   state.oldTapTime = now;
   if (fires != Fires::AtPress) return;
 
-  std::weak_ptr<ButtonManager*> alive = self_;
+  const tessel::Lifetime::Watch watch = lifetime_.watch();
   entry.function(e);
-  if (alive.expired()) return;
+  if (watch.ended()) return;
   playButtonSound(soundOf(button.get()));
 }
 
@@ -152,9 +144,9 @@ void ButtonManager::onRelease(const Key& hk, platform::MouseEvent& e, Fires fire
   state.downTimeSa = platform::getTimer() - state.downTime;
   if (fires != Fires::AtRelease) return;
 
-  std::weak_ptr<ButtonManager*> alive = self_;
+  const tessel::Lifetime::Watch watch = lifetime_.watch();
   entry.function(e);
-  if (alive.expired()) return;
+  if (watch.ended()) return;
   // The handler may have changed or silenced the sound, or stopped the button.
   playButtonSound(soundOf(button.get()));
 }

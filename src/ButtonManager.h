@@ -13,6 +13,7 @@
 
 #include "platform/display_container.h"
 #include "platform/mouse_event.h"
+#include "tessel/core/Lifetime.h"
 
 class MyClickManager;
 
@@ -89,6 +90,6 @@ class ButtonManager {
   MyClickManager* clicks_;
   std::map<Key, HitArea, KeyLess> hitAreas_;
   std::map<Key, Button, KeyLess> buttons_;
-  // The click manager's steps hold this weakly: a manager that is gone does nothing.
-  std::shared_ptr<ButtonManager*> self_;
+  // The click manager's steps are bound to it: a manager that is gone does nothing.
+  tessel::Lifetime lifetime_;
 };

@@ -38,7 +38,7 @@ const platform::ClipSymbol* GameScene::artSymbol() {
   return symbol && symbol->kind == platform::ClipSymbol::Kind::Clip ? symbol : nullptr;
 }
 
-GameScene::GameScene() : platform::MovieClip(artSymbol()), main(Main::getInstance()), popups_(*this) {
+GameScene::GameScene() : platform::MovieClip(artSymbol()), main(Main::getInstance()), popups_(*this, tiles_, itemBox_) {
   name = kGameSceneClass;
 }
 
@@ -129,6 +129,7 @@ void GameScene::_start() {
   stage_->x = 0;
   stage_->y = 0;
   addChild(stage_);
+  popups_.setVisit({stage_, stgNo, stgTag, isStartBtn ? startBtn.get() : nullptr});
   stage_->_start();
   if (cutIn_.running()) stage_->mcAllStop();
 

@@ -2,51 +2,22 @@
 
 #include "Main.h"
 #include "common/AdZengamen.h"
-#include "platform/device_facts.h"
-#include "platform/library.h"
+#include "common/HouseAdArt.h"
 #include "platform/mouse_event.h"
-#include "tessel/core/Log.h"
 
-namespace {
-
-const platform::ClipSymbol* zengamenArt(const std::string& className) {
-  const platform::ClipSymbol* art = platform::Library::global().find(className);
-  if (!art) tessel::Log::logWarning(className, "no art; the house ad is drawn empty");
-  return art;
-}
-
-std::shared_ptr<platform::MovieClip> zengamenPiece(platform::MovieClip& clip, const std::string& name) {
-  if (auto piece = clip.getChild<platform::MovieClip>(name)) return piece;
-  auto made = std::make_shared<platform::MovieClip>();
-  made->name = name;
-  clip.addChild(made);
-  return made;
-}
-
-}  // namespace
-
-Zengamen::Zengamen(Main* main, const std::string& host, int appId, const std::string& vNo, const std::string& lang)
-    : platform::MovieClip(zengamenArt(ART)), language(lang), main_(main) {
+Zengamen::Zengamen(Main* main, const std::string& host, int appId, const std::string& vNo,
+                   const std::string& lang)
+    : platform::MovieClip(HouseAdArt::artOf(ART, "the house ad")), language(lang), main_(main) {
   // The page is told the display's size in stage units, not bounded like the game's.
-  const platform::DeviceFacts& device = platform::deviceFacts();
-  const double resX = device.screenResolutionX, resY = device.screenResolutionY;
-  double w = Main::stageWidth, h = Main::stageHeight;
-  if (resX > 0 && resY > 0 && resY * Main::stageWidth != resX * Main::stageHeight) {
-    if (resY * Main::stageWidth < resX * Main::stageHeight) w = resX / resY * Main::stageHeight;
-    else h = resY / resX * Main::stageWidth;
-  }
-  if (device.os.find("Windows") != std::string::npos) {
-    w = Main::stageWidth;
-    h = Main::stageHeight;
-  }
+  const auto [w, h] = HouseAdArt::displaySize();
   dispW_ = static_cast<int>(w);
   dispH_ = static_cast<int>(h);
 
-  haikei_ = zengamenPiece(*this, "mc_haikei");
-  adFrame_ = zengamenPiece(*this, "mc_adFrame");
-  adDummy_ = zengamenPiece(*this, "mc_adDummy");
-  loading_ = zengamenPiece(*this, "anim_loading");
-  closeButton_ = zengamenPiece(*adFrame_, "button_close");
+  haikei_ = HouseAdArt::pieceOf(*this, "mc_haikei");
+  adFrame_ = HouseAdArt::pieceOf(*this, "mc_adFrame");
+  adDummy_ = HouseAdArt::pieceOf(*this, "mc_adDummy");
+  loading_ = HouseAdArt::pieceOf(*this, "anim_loading");
+  closeButton_ = HouseAdArt::pieceOf(*adFrame_, "button_close");
 
   // The frame sits at the middle of the stage; the page box and the animation move with it.
   const double shift = Main::stageHeight / 2.0 - adFrame_->y;
@@ -81,13 +52,11 @@ void Zengamen::set_alpha(double value) { haikei_->alpha = value; }
 void Zengamen::armTimer() {
   disarmTimer();
   timerFlg = 1;
-  std::weak_ptr<platform::EventDispatcher> weak = weak_from_this();
-  timer_ = platform::setTimeout([this, weak] {
-    if (!weak.lock()) return;
+  timer_ = platform::setTimeout(lifetime_.bind([this] {
     timer_ = 0;
     timerFlg = 0;
     onTimeout();
-  }, TIMEOUT_MS);
+  }), TIMEOUT_MS);
 }
 
 void Zengamen::disarmTimer() {

@@ -11,6 +11,7 @@
 #include "platform/event_dispatcher.h"
 #include "platform/movie_clip.h"
 #include "platform/timer.h"
+#include "tessel/core/Lifetime.h"
 
 class AdZengamen;
 class Main;
@@ -68,6 +69,8 @@ class Zengamen : public platform::MovieClip {
   std::shared_ptr<platform::MovieClip> haikei_, adFrame_, adDummy_, loading_, closeButton_;
   std::unique_ptr<AdZengamen> adZengamen_;
   platform::TimerId timer_ = 0;
+  // The time-out is bound to it: it finds nothing to call once the ad is freed.
+  tessel::Lifetime lifetime_;
   platform::ListenerId closeId_ = 0;
   std::function<void()> completeCallback_, failedCallback_;
   std::function<void(int)> stopCallback_;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GameScene.h"
 #include "Main.h"
 #include "lib/Pro.h"
 #include "lib/SoundMaster.h"
+#include "mc/ItemBox.h"
+#include "mc/TileScroller.h"
 #include "platform/bitmap_data.h"
 #include "pop/BaseMenuPop.h"
 #include "pop/BonasMenuPop.h"
@@ -26,16 +27,6 @@ namespace {
 // The share popup of a sticker is asked for with 100 + its serial.
 constexpr int STICKER_SHARE_REQUEST = 100;
 
-// The stage as the popups' close callbacks reach it: it may be gone by the time a
-// closing animation ends.
-std::weak_ptr<STAGE_BASE> weakStage(GameScene& scene) {
-  STAGE_BASE* stage = scene.stage();
-  if (!stage) return {};
-  return std::static_pointer_cast<STAGE_BASE>(stage->self());
-}
-
-std::weak_ptr<GameScene> weakScene(GameScene& scene) { return std::static_pointer_cast<GameScene>(scene.self()); }
-
 // A popup whose art is missing is an error line, not the end of the visit.
 template <class Popup>
 std::shared_ptr<Popup> makePopup() {
@@ -47,24 +38,25 @@ std::shared_ptr<Popup> makePopup() {
   }
 }
 
-// Made on first use: from the result popup with its closeCallBack (which brings its
-// rectangle ad back), from the menu without a callback.
+}  // namespace
+
+std::function<void()> GamePopupHost::toResultOnClose() {
+  return lifetime_.bind([this] {
+    if (resultPop_) resultPop_->closeCallBack();
+  });
+}
+
+// Made on first use: from the result popup with its closeCallBack, from the menu
+// without a callback.
 template <class Popup>
-bool makeOnFirstUse(std::shared_ptr<Popup>& popup, GameScene& scene, ResultPop* result, bool fromResult) {
+bool GamePopupHost::makeOnFirstUse(std::shared_ptr<Popup>& popup, bool fromResult) {
   if (popup) return true;
   popup = makePopup<Popup>();
   if (!popup) return false;
-  if (fromResult && result) {
-    std::weak_ptr<ResultPop> weak = std::static_pointer_cast<ResultPop>(result->self());
-    popup->setCallBackFunction([weak] {
-      if (auto r = weak.lock()) r->closeCallBack();
-    });
-  }
-  scene.addChild(popup);
+  if (fromResult && resultPop_) popup->setCallBackFunction(toResultOnClose());
+  layer.addChild(popup);
   return true;
 }
-
-}  // namespace
 
 void GamePopupHost::playSE(const std::string& name) {
   Main* main = Main::getInstance();
@@ -72,7 +64,7 @@ void GamePopupHost::playSE(const std::string& name) {
 }
 
 void GamePopupHost::pauseStage() {
-  if (STAGE_BASE* stage = scene.stage()) stage->mcAllStop();
+  if (auto stage = visit_.stage.lock()) stage->mcAllStop();
 }
 
 void GamePopupHost::holdPause(const platform::DisplayObject* popup) {
@@ -91,18 +83,15 @@ void GamePopupHost::releasePause(const platform::DisplayObject* popup, std::func
 
 template <class Resume>
 auto GamePopupHost::afterLastPause(const platform::DisplayObject* popup, Resume resume) {
-  std::weak_ptr<STAGE_BASE> stage = weakStage(scene);
-  std::weak_ptr<GameScene> owner = weakScene(scene);
-  return [stage, owner, popup, resume](auto... args) {
-    auto host = owner.lock();
-    if (!host) return;
-    host->popups().releasePause(popup, [stage, resume, args...] {
+  std::weak_ptr<STAGE_BASE> stage = visit_.stage;
+  return lifetime_.bind([this, stage, popup, resume](auto... args) {
+    releasePause(popup, [stage, resume, args...] {
       if (auto s = stage.lock()) resume(*s, args...);
     });
-  };
+  });
 }
 
-void GamePopupHost::bringToTop(platform::DisplayObject& popup) { scene.addChild(popup.self()); }
+void GamePopupHost::bringToTop(platform::DisplayObject& popup) { layer.addChild(popup.self()); }
 
 bool GamePopupHost::pauseStands() const { return !pauseHolders_.empty(); }
 
@@ -110,12 +99,12 @@ void GamePopupHost::openMenu() {
   if (resultPop_ || pauseStands()) return;
   if (!menuPop_) {
     // The bonus games have a menu of their own (with the level instead of the hint).
-    bool bonus = Pro::BonasStegeNumSet(scene.stgNo) != scene.stgNo;
+    bool bonus = Pro::BonasStegeNumSet(visit_.stgNo) != visit_.stgNo;
     if (bonus) menuPop_ = makePopup<BonasMenuPop>();
     else menuPop_ = makePopup<MenuPop>();
     if (!menuPop_) return;
     menuPop_->setCallBackFunction(afterLastPause(menuPop_.get(), [](STAGE_BASE& s) { s.callBackClosePop(); }));
-    scene.addChild(menuPop_);
+    layer.addChild(menuPop_);
   }
   pauseStage();
   holdPause(menuPop_.get());
@@ -125,16 +114,16 @@ void GamePopupHost::openMenu() {
 
 platform::BitmapDataPtr GamePopupHost::snapshotPicture() {
   auto picture = std::make_shared<platform::BitmapData>(640, 1120, false, 0xffffffff);
-  STAGE_BASE* stage = scene.stage();
+  auto stage = visit_.stage.lock();
   if (!stage) return picture;
-  platform::MovieClip* startBtn = scene.isStartBtn ? scene.startButton() : nullptr;
+  platform::MovieClip* startBtn = visit_.startButton;
   bool startShown = startBtn && startBtn->visible;
   if (startBtn) startBtn->visible = false;
   // The stage is drawn whole first and the tile cut out of it, so that no part of the
   // stage's drawing falls outside the picture it is drawn into.
-  platform::Point at = scene.tiles().tilePosition();
+  platform::Point at = tiles.tilePosition();
   platform::Rect tile{-at.x, -at.y, 640, 1120};
-  platform::Rect all = stage->getBounds(stage).united(tile);
+  platform::Rect all = stage->getBounds(stage.get()).united(tile);
   int wholeWidth = static_cast<int>(std::ceil(all.width));
   int wholeHeight = static_cast<int>(std::ceil(all.height));
   platform::BitmapData whole(wholeWidth, wholeHeight, true, 0x00000000);
@@ -158,13 +147,13 @@ void GamePopupHost::takeSnapshot() {
     if (!cameraPop_) return;
     cameraPop_->setCallBackFunction(
         afterLastPause(cameraPop_.get(), [](STAGE_BASE& s, int tileNo) { s.callBackClosePop(tileNo); }));
-    scene.addChild(cameraPop_);
+    layer.addChild(cameraPop_);
   }
   auto picture = snapshotPicture();
   pauseStage();
   holdPause(cameraPop_.get());
   playSE("SE_CAMERA");
-  cameraPop_->_open(picture, scene.tiles().tileNo());
+  cameraPop_->_open(picture, tiles.tileNo());
 }
 
 void GamePopupHost::announceItem(int itemNo) {
@@ -173,15 +162,15 @@ void GamePopupHost::announceItem(int itemNo) {
     if (!itemGetPop_) return;  // the item is in the box all the same
     itemGetPop_->setCallBackFunction(
         afterLastPause(itemGetPop_.get(), [](STAGE_BASE& s, int shown) { s.callBackItemGet(shown); }));
-    scene.addChild(itemGetPop_);
+    layer.addChild(itemGetPop_);
   }
   pauseStage();
   holdPause(itemGetPop_.get());
-  itemGetPop_->_open(scene.stgTag, itemNo);
+  itemGetPop_->_open(visit_.stgTag, itemNo);
 }
 
 void GamePopupHost::checkItemGetClose() {
-  if (itemGetPop_) scene.itemBox().itemGetPopClosing(itemGetPop_->closeFlg);
+  if (itemGetPop_) itemBox.itemGetPopClosing(itemGetPop_->closeFlg);
 }
 
 void GamePopupHost::openResult(const std::string& endTag) {
@@ -191,13 +180,10 @@ void GamePopupHost::openResult(const std::string& endTag) {
     resultFailed = true;
     return;
   }
-  scene.addChild(resultPop_);
+  layer.addChild(resultPop_);
   resultPop_->_set(endTag);
   // A popup first opened from the menu ends, from now on, like one opened from the result.
-  std::weak_ptr<ResultPop> result = resultPop_;
-  auto closeCallBack = [result] {
-    if (auto r = result.lock()) r->closeCallBack();
-  };
+  auto closeCallBack = toResultOnClose();
   if (hintPop_) hintPop_->setCallBackFunction(closeCallBack);
   if (stageSharePop_) stageSharePop_->setCallBackFunction(closeCallBack);
   if (stageLvSelPop_) stageLvSelPop_->setCallBackFunction(closeCallBack);
@@ -242,21 +228,21 @@ void GamePopupHost::carryOutMenuRequest() {
 }
 
 void GamePopupHost::openHint(From from) {
-  if (!makeOnFirstUse(hintPop_, scene, resultPop_.get(), from == From::Result)) return;
+  if (!makeOnFirstUse(hintPop_, from == From::Result)) return;
   if (from == From::Menu) pauseStage();
   hintPop_->_open();
   bringToTop(*hintPop_);
 }
 
 void GamePopupHost::openStageShare(From from) {
-  if (!makeOnFirstUse(stageSharePop_, scene, resultPop_.get(), from == From::Result)) return;
-  stageSharePop_->_open(scene.stgNo);
+  if (!makeOnFirstUse(stageSharePop_, from == From::Result)) return;
+  stageSharePop_->_open(visit_.stgNo);
   bringToTop(*stageSharePop_);
   playSE("SE_BUTTON");
 }
 
 void GamePopupHost::openLevelSelect(From from) {
-  if (!makeOnFirstUse(stageLvSelPop_, scene, resultPop_.get(), from == From::Result)) return;
+  if (!makeOnFirstUse(stageLvSelPop_, from == From::Result)) return;
   pauseStage();
   stageLvSelPop_->_open();
   bringToTop(*stageLvSelPop_);
@@ -267,7 +253,7 @@ void GamePopupHost::openStickerShare(int serial) {
   if (!sharePop_) {
     sharePop_ = makePopup<SharePop>();
     if (!sharePop_) return;
-    scene.addChild(sharePop_);
+    layer.addChild(sharePop_);
   }
   sharePop_->_open();
   sharePop_->delateCallBackFunction();

@@ -12,6 +12,10 @@
 // in the same frame too, to the end of its closing) is dropped, and the player presses
 // again once it has gone; a grant waits for it. The stage plays again only at the
 // close of the last popup that paused it.
+//
+// The host is made with the scene and given the layer its popups stand on, the tiles
+// and the item box; the visit (the stage, its number and tag, its start button) follows
+// once the stage is made. The popups' close callbacks are bound to the host's lifetime.
 #pragma once
 
 #include <functional>
@@ -20,24 +24,39 @@
 #include <vector>
 
 #include "platform/bitmap_data.h"
+#include "tessel/core/Lifetime.h"
 
 namespace platform {
 class DisplayObject;
+class DisplayObjectContainer;
+class MovieClip;
 }
 
 class BaseMenuPop;
 class CameraPop;
-class GameScene;
 class HintPop;
+class ItemBox;
 class ItemGetPop;
 class ResultPop;
 class SharePop;
 class StageLvSelPop;
 class StageSharePop;
+class STAGE_BASE;
+class TileScroller;
 
 class GamePopupHost {
  public:
-  explicit GamePopupHost(GameScene& scene) : scene(scene) {}
+  GamePopupHost(platform::DisplayObjectContainer& layer, TileScroller& tiles, ItemBox& itemBox)
+      : layer(layer), tiles(tiles), itemBox(itemBox) {}
+
+  // The visit the popups are for; `startButton` only when the stage has one.
+  struct Visit {
+    std::weak_ptr<STAGE_BASE> stage;
+    int stgNo = 0;
+    std::string stgTag;
+    platform::MovieClip* startButton = nullptr;
+  };
+  void setVisit(Visit visit) { visit_ = std::move(visit); }
 
   // A menu, snapshot or item-get popup stands, from its opening to the end of its closing.
   bool pauseStands() const;
@@ -89,8 +108,15 @@ class GamePopupHost {
   template <class Resume>
   auto afterLastPause(const platform::DisplayObject* popup, Resume resume);
   void playSE(const std::string& name);
+  template <class Popup>
+  bool makeOnFirstUse(std::shared_ptr<Popup>& popup, bool fromResult);
+  // The result popup's closeCallBack (which brings its rectangle ad back).
+  std::function<void()> toResultOnClose();
 
-  GameScene& scene;
+  platform::DisplayObjectContainer& layer;
+  TileScroller& tiles;
+  ItemBox& itemBox;
+  Visit visit_;
   std::shared_ptr<ItemGetPop> itemGetPop_;
   std::shared_ptr<CameraPop> cameraPop_;
   std::shared_ptr<HintPop> hintPop_;
@@ -104,4 +130,5 @@ class GamePopupHost {
   // Pausing popups standing open, and the close callbacks held until the last has gone.
   std::vector<const platform::DisplayObject*> pauseHolders_;
   std::vector<std::function<void()>> heldResumes_;
+  tessel::Lifetime lifetime_;
 };

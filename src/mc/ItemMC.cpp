@@ -40,11 +40,9 @@ ItemMC::~ItemMC() = default;
 void ItemMC::listenTouch() {
   Main* main = Main::getInstance();
   if (!main || !main->myClickManager) return;
-  std::weak_ptr<ItemMC> weak = std::static_pointer_cast<ItemMC>(self());
-  main->myClickManager->addEventListenerDown(this, [weak](platform::MouseEvent&) {
-    auto cell = weak.lock();
-    if (cell && cell->stat != 0) cell->touchFlg = 1;
-  });
+  main->myClickManager->addEventListenerDown(this, lifetime_.bind([this](platform::MouseEvent&) {
+    if (stat != 0) touchFlg = 1;
+  }));
 }
 
 void ItemMC::_start(const std::string& tag, int slot) {

@@ -12,6 +12,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/movie_clip.h"
+#include "tessel/core/Lifetime.h"
 
 class ItemMC : public platform::MovieClip {
  public:
@@ -45,4 +46,6 @@ class ItemMC : public platform::MovieClip {
   void showBitmap(const std::string& name);
 
   int stat = 0;
+  // The touch listener is bound to it: a cell that is gone takes no touch.
+  tessel::Lifetime lifetime_;
 };

@@ -86,7 +86,19 @@ void PageBaseMC::toTop(platform::DisplayObject* child) {
 
 void PageBaseMC::setWaku(int) {}
 
-void PageBaseMC::wakuAnimSet(int) {}
+void PageBaseMC::wakuAnimSet(int kind) {
+  animStat = kind;
+  for (int i = 1; i <= HITOWAKU_MAX; ++i) {
+    SelectWakuBaseMC* frame = waku(i);
+    if (!frame) continue;
+    frame->newMarkAnimStop();
+    if (kind == ANIM_CLOSING)
+      frame->popClose();
+    else
+      frame->popOpen();
+  }
+  if (wakuBase) wakuBase->gotoAndPlay(kind == ANIM_CLOSING ? "CLOSE" : "OPEN");
+}
 
 void PageBaseMC::animEnd() {
   animStat = ANIM_REST;

@@ -51,7 +51,7 @@ class PageBaseMC : public platform::MovieClip {
   int selectSceneKaihoTaikiNo = 0;
 
   virtual void setWaku(int pageNo);
-  // 1 close, 2 open.
+  // 1 close, 2 open: every frame, and the backing where the page has one.
   virtual void wakuAnimSet(int kind);
   int getAnimStat() const { return animStat; }
   virtual void animEnd();
@@ -98,6 +98,8 @@ class PageBaseMC : public platform::MovieClip {
   int animStat = 0;
   int firstKaihoNo = 0;
   platform::Point touchPos;
+  // The backing that opens and closes with the frames (pages 1 to 6 and 8 to 10).
+  platform::MovieClipPtr wakuBase;
 
   std::vector<std::shared_ptr<SelectWakuBaseMC>> WAKU_ARR;               // from index 1
   std::vector<std::shared_ptr<platform::DisplayObject>> WAKU_ATARI_ARR;  // from index 1

@@ -15,20 +15,6 @@ void PageBonsMC::setWaku(int pageNo) {
     if (inService(i)) waku(i)->changeStage((pageNo - FIRST_BONUS_PAGE) * FRAME_COUNT + 31 + i);
 }
 
-void PageBonsMC::wakuAnimSet(int kind) {
-  animStat = kind;
-  for (int i = 1; i <= HITOWAKU_MAX; ++i) {
-    SelectWakuBaseMC* frame = waku(i);
-    if (!frame) continue;
-    frame->newMarkAnimStop();
-    if (kind == ANIM_CLOSING)
-      frame->popClose();
-    else
-      frame->popOpen();
-  }
-  if (wakuBase) wakuBase->gotoAndPlay(kind == ANIM_CLOSING ? "CLOSE" : "OPEN");
-}
-
 void PageBonsMC::_loop() {
   allClearTest();
   stickerCollectionTest();

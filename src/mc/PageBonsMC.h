@@ -16,7 +16,6 @@ class PageBonsMC : public PageBaseMC {
   PageBonsMC();
 
   void setWaku(int pageNo) override;
-  void wakuAnimSet(int kind) override;
   void _loop() override;
 
  private:
@@ -24,5 +23,4 @@ class PageBonsMC : public PageBaseMC {
   void countTest();
   int finalStagesAt(int state) const;
 
-  platform::MovieClipPtr wakuBase;
 };

@@ -17,14 +17,7 @@ void PageLstMC::setWaku(int) {
 }
 
 void PageLstMC::wakuAnimSet(int kind) {
-  animStat = kind;
-  if (SelectWakuBaseMC* frame = waku(1)) {
-    frame->newMarkAnimStop();
-    if (kind == ANIM_CLOSING)
-      frame->popClose();
-    else
-      frame->popOpen();
-  }
+  PageBaseMC::wakuAnimSet(kind);
   // With the last story cleared its ending stands on the page (still to be seen, it
   // plays from its start once its wait is over).
   if (endingMC && main && main->pro && main->pro->checkStageStat(LAST_STAGE) == Tables::STEP_CLEAR) {

@@ -12,20 +12,6 @@ void PageMC::setWaku(int pageNo) {
     if (inService(i)) waku(i)->changeStage((pageNo - 1) * FRAME_COUNT + i);
 }
 
-void PageMC::wakuAnimSet(int kind) {
-  animStat = kind;
-  for (int i = 1; i <= HITOWAKU_MAX; ++i) {
-    SelectWakuBaseMC* frame = waku(i);
-    if (!frame) continue;
-    frame->newMarkAnimStop();
-    if (kind == ANIM_CLOSING)
-      frame->popClose();
-    else
-      frame->popOpen();
-  }
-  if (wakuBase) wakuBase->gotoAndPlay(kind == ANIM_CLOSING ? "CLOSE" : "OPEN");
-}
-
 // The middle frame unlocks last, so that it draws over its neighbours; it is the one
 // selected afterwards only when no other frame unlocked.
 bool PageMC::kaihoTaikiCheck() {

@@ -11,10 +11,7 @@ class PageMC : public PageBaseMC {
   PageMC();
 
   void setWaku(int pageNo) override;
-  void wakuAnimSet(int kind) override;
   bool kaihoTaikiCheck() override;
   void _loop() override;
 
- private:
-  platform::MovieClipPtr wakuBase;
 };

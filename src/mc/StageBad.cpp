@@ -3,22 +3,9 @@
 #include "Main.h"
 #include "Tables.h"
 #include "lib/Pro.h"
-#include "platform/text/text_field.h"
 #include "tessel/utility/McUtil.h"
 
 using tessel::McUtil;
-
-namespace {
-
-void showBadPart(const std::shared_ptr<platform::MovieClip>& clip, bool visible) {
-  if (clip) clip->visible = visible;
-}
-
-void shiftBadPartDown(const std::shared_ptr<platform::MovieClip>& clip, double dy) {
-  if (clip) clip->y += dy;
-}
-
-}  // namespace
 
 StageBad::StageBad() : StageResultBase(CLASS_NAME) {
   setSh(part("_shMC"));
@@ -32,14 +19,11 @@ StageBad::StageBad() : StageResultBase(CLASS_NAME) {
   Pro* pro = main ? main->pro.get() : nullptr;
   if (isBonusStage(stage) && pro) {
     std::string tag = main->tables ? main->tables->getStageTag(stage) : "";
-    if (bonasScore) {
-      if (auto count = bonasScore->getChild<platform::TextField>("_eatCount")) count->setText(std::to_string(pro->BonasScore));
-      putCentredPicture(bonasScore->getChild<platform::MovieClip>("waku"), tag + "_SCORE_RESULT");
-    }
-    showBadPart(newRecord, pro->scoreFlag);
+    showBonusScore(bonasScore, tag);
+    setVisible(newRecord, pro->scoreFlag);
   } else {
-    showBadPart(newRecord, false);
-    showBadPart(bonasScore, false);
+    setVisible(newRecord, false);
+    setVisible(bonasScore, false);
   }
 }
 
@@ -53,17 +37,16 @@ void StageBad::startTitleLogoAnim(const std::string& /*stageTag*/) {
 }
 
 void StageBad::btnVisible() {
-  for (const char* name : {"_retryBtn", "_stageBtn", "pipoApp"}) showBadPart(part(name), true);
+  for (const char* name : {"_retryBtn", "_stageBtn", "pipoApp"}) setVisible(part(name), true);
   int last = main && main->pro ? main->pro->getLastStageNo() : 0;
   bool story = Pro::BonasStegeNumSet(last) == last;
-  showBadPart(part(story ? "_hintBtn" : "levelSelBtn"), true);
+  setVisible(part(story ? "_hintBtn" : "levelSelBtn"), true);
 }
 
 void StageBad::sinsaMode() {
   StageResultBase::sinsaMode();
-  shiftBadPartDown(shMC, 79);
-  shiftBadPartDown(effectMC, 93);
-  shiftBadPartDown(part("_stickerWakuMC"), 279);
-  for (const char* name : {"_siroObiMC", "_hintBtn", "levelSelBtn", "_retryBtn", "_stageBtn"})
-    shiftBadPartDown(part(name), -253);
+  moveBy(shMC, 79);
+  moveBy(effectMC, 93);
+  moveBy(part("_stickerWakuMC"), 279);
+  for (const char* name : {"_siroObiMC", "_hintBtn", "levelSelBtn", "_retryBtn", "_stageBtn"}) moveBy(part(name), -253);
 }

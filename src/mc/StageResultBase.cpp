@@ -4,6 +4,7 @@
 #include "lib/BitmapDataMaster.h"
 #include "lib/Pro.h"
 #include "platform/bitmap.h"
+#include "platform/text/text_field.h"
 #include "tessel/utility/McUtil.h"
 
 using tessel::McUtil;
@@ -73,3 +74,19 @@ void StageResultBase::putCentredPicture(const std::shared_ptr<platform::MovieCli
 }
 
 int StageResultBase::stageNo() const { return main && main->pro ? main->pro->getStageSelectNo() : 0; }
+
+void StageResultBase::showBonusScore(const std::shared_ptr<platform::MovieClip>& block, const std::string& stageTag) {
+  if (!block) return;
+  Pro* pro = main ? main->pro.get() : nullptr;
+  if (auto count = block->getChild<platform::TextField>("_eatCount"); count && pro)
+    count->setText(std::to_string(pro->BonasScore));
+  putCentredPicture(block->getChild<platform::MovieClip>("waku"), stageTag + "_SCORE_RESULT");
+}
+
+void StageResultBase::setVisible(const std::shared_ptr<platform::MovieClip>& clip, bool visible) {
+  if (clip) clip->visible = visible;
+}
+
+void StageResultBase::moveBy(const std::shared_ptr<platform::MovieClip>& clip, double dy) {
+  if (clip) clip->y += dy;
+}

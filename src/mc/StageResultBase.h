@@ -43,4 +43,9 @@ class StageResultBase : public platform::MovieClip {
   // the holder's origin; nothing when the art lacks the picture.
   void putCentredPicture(const std::shared_ptr<platform::MovieClip>& holder, const std::string& bitmapName);
   int stageNo() const;
+  // The bonus game's score block: the score of this play and the game's score picture.
+  void showBonusScore(const std::shared_ptr<platform::MovieClip>& block, const std::string& stageTag);
+  // A part the art may lack: nothing then.
+  static void setVisible(const std::shared_ptr<platform::MovieClip>& clip, bool visible);
+  static void moveBy(const std::shared_ptr<platform::MovieClip>& clip, double dy);
 };

@@ -60,36 +60,31 @@ void NullSoundDevice::stopAll() {
 // --- channels ---
 
 SoundChannel::SoundChannel(SoundSystem& system, int handle, std::string name, double volume)
-    : system_(system.self_), handle_(handle), name_(std::move(name)), volume_(volume) {
+    : system_(&system), handle_(handle), name_(std::move(name)), volume_(volume) {
   system.opened(this);
 }
 
-SoundSystem* SoundChannel::system() const {
-  auto p = system_.lock();
-  return p ? *p : nullptr;
-}
-
 SoundChannel::~SoundChannel() {
-  if (SoundSystem* sys = system()) {
+  if (SoundSystem* sys = system_) {
     if (handle_ >= 0) sys->device().stop(handle_);
     sys->closed(this);
   }
 }
 
 double SoundChannel::position() const {
-  SoundSystem* sys = system();
+  SoundSystem* sys = system_;
   if (handle_ < 0 || !sys) return lastPosition_;
   return sys->device().position(handle_);
 }
 
 void SoundChannel::setVolume(double volume) {
   volume_ = volume;
-  SoundSystem* sys = system();
+  SoundSystem* sys = system_;
   if (handle_ >= 0 && sys) sys->device().setVolume(handle_, volume);
 }
 
 void SoundChannel::stop() {
-  SoundSystem* sys = system();
+  SoundSystem* sys = system_;
   if (handle_ < 0 || !sys) return;
   lastPosition_ = sys->device().position(handle_);
   sys->device().stop(handle_);
@@ -112,11 +107,14 @@ SoundChannelPtr Sound::play(double startMs, int loops, double volume) const {
 
 // --- system ---
 
-SoundSystem::SoundSystem() : device_(std::make_unique<NullSoundDevice>()), self_(std::make_shared<SoundSystem*>(this)) {}
+SoundSystem::SoundSystem() : device_(std::make_unique<NullSoundDevice>()) {}
 
 SoundSystem::~SoundSystem() {
-  for (auto* c : channels_) c->handle_ = -1;
-  self_.reset();
+  // A channel kept past its runtime stops reaching for it.
+  for (auto* c : channels_) {
+    c->handle_ = -1;
+    c->system_ = nullptr;
+  }
 }
 
 void SoundSystem::setDevice(std::unique_ptr<SoundDevice> device) {

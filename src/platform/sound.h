@@ -97,8 +97,8 @@ class SoundChannel : public EventDispatcher {
 
  private:
   friend class SoundSystem;
-  SoundSystem* system() const;  // null once the runtime that played it is gone
-  std::weak_ptr<SoundSystem*> system_;
+  // Null once the runtime that played it is gone: the system lets go of its channels then.
+  SoundSystem* system_;
   int handle_;
   std::string name_;
   double volume_;
@@ -155,7 +155,6 @@ class SoundSystem {
   void opened(SoundChannel* channel);
   void closed(SoundChannel* channel);
   std::unique_ptr<SoundDevice> device_;
-  std::shared_ptr<SoundSystem*> self_;  // channels hold it weakly
   std::vector<SoundChannel*> channels_;
   RecentWindow<Started> started_{KEPT_STARTS};
   std::uint64_t nextSeq_ = 1;

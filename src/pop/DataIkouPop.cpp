@@ -122,12 +122,10 @@ void DataIkouPop::closeNow() {
 }
 
 std::function<void()> DataIkouPop::guarded(void (DataIkouPop::*action)()) {
-  std::weak_ptr<DataIkouPop> weak = std::static_pointer_cast<DataIkouPop>(shared_from_this());
-  return [weak, action] {
-    auto self = weak.lock();
-    if (!self || !self->shownFlg_ || self->requestOut_) return;
-    ((*self).*action)();
-  };
+  return lifetime_.bind([this, action] {
+    if (!shownFlg_ || requestOut_) return;
+    (this->*action)();
+  });
 }
 
 void DataIkouPop::registerButtons(Main& main) {
@@ -154,7 +152,6 @@ void DataIkouPop::registerButtons(Main& main) {
       {"jusin_in.input_mc.haritukeBtn", nullptr},
       {"jusin_in.input_mc.haritukeBtn2", nullptr},
   };
-  std::weak_ptr<DataIkouPop> weak = std::static_pointer_cast<DataIkouPop>(shared_from_this());
   for (const Button& b : buttons) {
     auto obj = part(b.path);
     if (!obj) {
@@ -167,14 +164,13 @@ void DataIkouPop::registerButtons(Main& main) {
       act = guarded(b.action);
     } else {
       // Copy and paste name what they work on.
-      act = [weak, path] {
-        auto self = weak.lock();
-        if (!self || !self->shownFlg_ || self->requestOut_) return;
-        if (path == "sousin2_in.send_ok_mc.copyBtn") self->copyToClipboard("savekey", "sousin2_in.send_ok_mc.copyMC");
-        if (path == "sousin2_in.send_ok_mc.copyBtn2") self->copyToClipboard("rand_id", "sousin2_in.send_ok_mc.copyMC2");
-        if (path == "jusin_in.input_mc.haritukeBtn") self->pasteInto("jusin_in.input_mc.savekey_txt");
-        if (path == "jusin_in.input_mc.haritukeBtn2") self->pasteInto("jusin_in.input_mc.rand_id_txt");
-      };
+      act = lifetime_.bind([this, path] {
+        if (!shownFlg_ || requestOut_) return;
+        if (path == "sousin2_in.send_ok_mc.copyBtn") copyToClipboard("savekey", "sousin2_in.send_ok_mc.copyMC");
+        if (path == "sousin2_in.send_ok_mc.copyBtn2") copyToClipboard("rand_id", "sousin2_in.send_ok_mc.copyMC2");
+        if (path == "jusin_in.input_mc.haritukeBtn") pasteInto("jusin_in.input_mc.savekey_txt");
+        if (path == "jusin_in.input_mc.haritukeBtn2") pasteInto("jusin_in.input_mc.rand_id_txt");
+      });
     }
     main.myClickManager->addEventListener(obj.get(), [act](platform::MouseEvent&) { act(); });
   }
@@ -260,10 +256,8 @@ void DataIkouPop::send() {
   so->data["savekey"] = "";
   so->data["rand_id"] = "";
   so->flush();
-  std::weak_ptr<DataIkouPop> weak = std::static_pointer_cast<DataIkouPop>(shared_from_this());
-  so->sendSaveData([weak](int ok, const std::string& key, const std::string& id) {
-    if (auto self = weak.lock()) self->send_res(ok, key, id);
-  });
+  so->sendSaveData(lifetime_.bind(
+      [this](int ok, const std::string& key, const std::string& id) { send_res(ok, key, id); }));
 }
 
 void DataIkouPop::send_res(int ok_flg, const std::string& savekey, const std::string& rand_id) {
@@ -290,10 +284,7 @@ void DataIkouPop::cancelSending() {
   BaseSharedObject* so = store();
   if (!so) return;
   setOverlay(true);
-  std::weak_ptr<DataIkouPop> weak = std::static_pointer_cast<DataIkouPop>(shared_from_this());
-  so->sendSaveCan(stored("savekey"), stored("rand_id"), [weak](int ok) {
-    if (auto self = weak.lock()) self->send_cancel_res(ok);
-  });
+  so->sendSaveCan(stored("savekey"), stored("rand_id"), lifetime_.bind([this](int ok) { send_cancel_res(ok); }));
 }
 
 void DataIkouPop::send_cancel_res(int ok_flg) {
@@ -345,10 +336,7 @@ void DataIkouPop::receive() {
   if (!so) return;
   setVisible("jusin_in.ng_mc", false);
   setOverlay(true);
-  std::weak_ptr<DataIkouPop> weak = std::static_pointer_cast<DataIkouPop>(shared_from_this());
-  so->getSaveData(key, id, [weak](int ok) {
-    if (auto self = weak.lock()) self->send_get_res(ok);
-  });
+  so->getSaveData(key, id, lifetime_.bind([this](int ok) { send_get_res(ok); }));
 }
 
 void DataIkouPop::send_get_res(int ok_flg) {

@@ -19,6 +19,7 @@
 #include "platform/movie_clip.h"
 #include "tessel/core/BaseMovieClipClass.h"
 #include "tessel/core/IFDisposable.h"
+#include "tessel/core/Lifetime.h"
 
 class BaseSharedObject;
 class Main;
@@ -82,4 +83,6 @@ class DataIkouPop : public tessel::BaseMovieClipClass, public tessel::IFDisposab
   std::shared_ptr<platform::MovieClip> layout_;
   bool shownFlg_ = false;
   bool requestOut_ = false;
+  // Buttons and server answers are bound to it: once the popup is freed they do nothing.
+  tessel::Lifetime lifetime_;
 };

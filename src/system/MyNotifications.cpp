@@ -51,7 +51,7 @@ void MyNotifications::initialize(bool notificationsWhenActive) {
   facility_->initCore();
   stopListening();
   auto add = [this](const std::string& type, platform::Listener listener) {
-    listeners_.emplace_back(type, facility_->addEventListener(type, std::move(listener)));
+    listeners_.add(*facility_, type, std::move(listener));
   };
   add(MyLocalNotificationEvent::AUTHORISATION_CHANGED, [this](platform::Event& e) {
     auto* event = e.as<MyLocalNotificationEvent>();
@@ -152,7 +152,6 @@ void MyNotifications::openDeviceSettings() {
 }
 
 void MyNotifications::stopListening() {
-  for (auto& [type, id] : listeners_) facility_->removeEventListener(type, id);
   listeners_.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/event_dispatcher.h"
+#include "system/FacilityListeners.h"
 #include "system/MyNotificationsFacility.h"
 #include "system/SystemBaseClass.h"
 
@@ -45,5 +46,5 @@ class MyNotifications : public SystemBaseClass {
   std::shared_ptr<MyNotificationsFacility> facility_;
   bool useNotification_ = false;
   bool notificationsWhenActive_ = false;
-  std::vector<std::pair<std::string, platform::ListenerId>> listeners_;
+  FacilityListeners listeners_;
 };

@@ -75,9 +75,8 @@ MyPushNotifications::MyPushNotifications(bool enableDebugLog, std::shared_ptr<te
 }
 
 MyPushNotifications::~MyPushNotifications() {
-  if (authListener_) facility_->removeEventListener(MyPushEvent::AUTHORISATION_CHANGED, authListener_);
-  stopListeningForRegistration();
-  for (auto& [type, id] : notificationListeners_) facility_->removeEventListener(type, id);
+  authListener_.clear();
+  registrationListeners_.clear();
 }
 
 double MyPushNotifications::nowMs() const { return platform::Runtime::current().clock().epochMs(); }
@@ -101,14 +100,11 @@ void MyPushNotifications::initialize(bool notificationsWhenActive, bool sandboxM
   description.channels = {{"news_channel", "新作のお知らせ"}, {"default_channel", "その他"}};
 
   auto onNote = [this](platform::Event& e) { onNotification(e); };
-  notificationListeners_ = {
-      {MyPushEvent::NOTIFICATION, facility_->addEventListener(MyPushEvent::NOTIFICATION, onNote)},
-      {MyPushEvent::NOTIFICATION_SELECTED, facility_->addEventListener(MyPushEvent::NOTIFICATION_SELECTED, onNote)},
-      {MyPushEvent::ACTION,
-       facility_->addEventListener(MyPushEvent::ACTION, [this](platform::Event& e) { onAction(e); })},
-      {MyPushEvent::GROUP_SELECTED,
-       facility_->addEventListener(MyPushEvent::GROUP_SELECTED, [this](platform::Event& e) { onGroupSelected(e); })},
-  };
+  notificationListeners_.add(*facility_, MyPushEvent::NOTIFICATION, onNote);
+  notificationListeners_.add(*facility_, MyPushEvent::NOTIFICATION_SELECTED, onNote);
+  notificationListeners_.add(*facility_, MyPushEvent::ACTION, [this](platform::Event& e) { onAction(e); });
+  notificationListeners_.add(*facility_, MyPushEvent::GROUP_SELECTED,
+                             [this](platform::Event& e) { onGroupSelected(e); });
   facility_->setup(description);
   initialized_ = true;
 }
@@ -143,12 +139,11 @@ void MyPushNotifications::requestAuthorisation(std::function<void()> callback) {
     return;
   }
   authCompletionCallback_ = std::move(callback);
-  if (authListener_) facility_->removeEventListener(MyPushEvent::AUTHORISATION_CHANGED, authListener_);
-  authListener_ = facility_->addEventListener(MyPushEvent::AUTHORISATION_CHANGED, [this](platform::Event& e) {
+  authListener_.clear();
+  authListener_.add(*facility_, MyPushEvent::AUTHORISATION_CHANGED, [this](platform::Event& e) {
     MyPushEvent* event = asPush(e);
     logInfo("authorisationChanged() @ 承認情報更新。 authStatus: " + (event ? event->status : std::string()));
-    facility_->removeEventListener(MyPushEvent::AUTHORISATION_CHANGED, authListener_);
-    authListener_ = 0;
+    authListener_.clear();
     auto done = std::move(authCompletionCallback_);
     authCompletionCallback_ = nullptr;
     if (done) done();
@@ -176,7 +171,7 @@ void MyPushNotifications::registerService(std::function<void()> callback) {
 void MyPushNotifications::listenForRegistration() {
   stopListeningForRegistration();
   auto add = [this](const std::string& type, platform::Listener listener) {
-    registrationListeners_.emplace_back(type, facility_->addEventListener(type, std::move(listener)));
+    registrationListeners_.add(*facility_, type, std::move(listener));
   };
   add(MyPushEvent::TOKEN_CHANGED, [this](platform::Event& e) {
     const std::string token = asPush(e) ? asPush(e)->token : "";
@@ -217,7 +212,6 @@ void MyPushNotifications::listenForRegistration() {
 }
 
 void MyPushNotifications::stopListeningForRegistration() {
-  for (auto& [type, id] : registrationListeners_) facility_->removeEventListener(type, id);
   registrationListeners_.clear();
 }
 
@@ -350,7 +344,6 @@ void MyPushNotifications::openDeviceSettings() {
 
 void MyPushNotifications::dispose() {
   if (isDisposed) return;
-  for (auto& [type, id] : notificationListeners_) facility_->removeEventListener(type, id);
   notificationListeners_.clear();
   if (apiHelper_) apiHelper_->dispose();
   authCompletionCallback_ = nullptr;

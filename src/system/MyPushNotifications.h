@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/event_dispatcher.h"
+#include "system/FacilityListeners.h"
 #include "system/MyPushNotificationsFacility.h"
 #include "system/SystemBaseClass.h"
 
@@ -81,7 +82,7 @@ class MyPushNotifications : public SystemBaseClass {
   std::optional<std::string> uploadingToken_;  // the token of the upload in flight
   std::function<void()> authCompletionCallback_;
   std::function<void()> registerCompletionCallback_;
-  platform::ListenerId authListener_ = 0;
-  std::vector<std::pair<std::string, platform::ListenerId>> registrationListeners_;
-  std::vector<std::pair<std::string, platform::ListenerId>> notificationListeners_;
+  FacilityListeners authListener_;
+  FacilityListeners registrationListeners_;
+  FacilityListeners notificationListeners_;
 };

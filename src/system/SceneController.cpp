@@ -155,16 +155,20 @@ void SceneController::addScene(const SceneClass& cls, const platform::Value&) {
   beginChange();
 }
 
-void SceneController::toTaikiFukki(const platform::Value&) {
-  if (!target_ || !taiki1_) return;
-  trace("toTaikiFukki() @ " + sceneClassName(taiki1_.cls));
-  changeDiv_ = CHANGE_RETURN;
+void SceneController::leaveForWaiting() {
   if (!target_.started) {
     disposeUnstarted(target_);
   } else {
     old_ = target_;
     old_.scene->_remove();
   }
+}
+
+void SceneController::toTaikiFukki(const platform::Value&) {
+  if (!target_ || !taiki1_) return;
+  trace("toTaikiFukki() @ " + sceneClassName(taiki1_.cls));
+  changeDiv_ = CHANGE_RETURN;
+  leaveForWaiting();
   target_ = std::move(taiki1_);
   taiki1_ = std::move(taiki2_);
   taiki2_ = Held{};
@@ -175,12 +179,7 @@ void SceneController::toTaikiAndTaikiFukki(const platform::Value&) {
   if (!target_ || !taiki2_) return;
   trace("toTaikiAndTaikiFukki() @ " + sceneClassName(taiki2_.cls));
   changeDiv_ = CHANGE_RETURN;
-  if (!target_.started) {
-    disposeUnstarted(target_);
-  } else {
-    old_ = target_;
-    old_.scene->_remove();
-  }
+  leaveForWaiting();
   if (taiki1_) taiki1_.scene->_remove();
   target_ = std::move(taiki2_);
   taiki2_ = Held{};

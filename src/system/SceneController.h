@@ -115,6 +115,8 @@ class SceneController : public platform::MovieClip {
   // The current target has not started yet: take it away without the scene
   // operations it was never prepared for.
   void disposeUnstarted(Held& held);
+  // A return to a waiting scene: the current target goes, unstarted or removed as the old scene.
+  void leaveForWaiting();
   void forget(IFScene& scene);
   void strip(platform::DisplayObjectContainer& container);
   void takeOff(const Held& held);

@@ -86,6 +86,20 @@ class GameSceneTest : public testsupport::WholeGameTest {
     }
     FAIL() << "the game scene did not start";
   }
+  // A retry of the stage with the probe in it (onStart runs in the probe's start), then
+  // `settle` frames.
+  void playProbe(int stageNo, std::function<void(ProbeStage&)> onStart, int settle) {
+    finishTutorial();
+    openStage(stageNo);
+    playAs(stageNo, [onStart] {
+      auto p = std::make_shared<ProbeStage>();
+      p->onStart = onStart;
+      return p;
+    });
+    pro().setRetryFlg(1);
+    enter(stageNo);
+    frames(settle);
+  }
   GameScene& scene() {
     auto s = std::dynamic_pointer_cast<GameScene>(controller().getStartScene());
     if (!s) throw std::runtime_error("not in the game scene");

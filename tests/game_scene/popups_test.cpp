@@ -24,16 +24,7 @@ constexpr int CINEMA = 12;
 class PopupsTest : public GameSceneTest {
  protected:
   void play(int stageNo, std::function<void(ProbeStage&)> onStart = nullptr) {
-    finishTutorial();
-    openStage(stageNo);
-    playAs(stageNo, [onStart] {
-      auto p = std::make_shared<ProbeStage>();
-      p->onStart = onStart;
-      return p;
-    });
-    pro().setRetryFlg(1);
-    enter(stageNo);
-    frames(14);  // past the buttons' 100 ms guard
+    playProbe(stageNo, onStart, 14);  // past the buttons' 100 ms guard
   }
   GamePopupHost& host() { return scene().popups(); }
   bool has(const std::vector<std::string>& names, const std::string& name) {

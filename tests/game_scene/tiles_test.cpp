@@ -12,18 +12,7 @@ constexpr int HALLOWEEN = 23;  // three tiles, home 2
 
 class TilesTest : public GameSceneTest {
  protected:
-  void play(int stageNo, std::function<void(ProbeStage&)> onStart = nullptr) {
-    finishTutorial();
-    openStage(stageNo);
-    playAs(stageNo, [onStart] {
-      auto p = std::make_shared<ProbeStage>();
-      p->onStart = onStart;
-      return p;
-    });
-    pro().setRetryFlg(1);
-    enter(stageNo);
-    frames(2);
-  }
+  void play(int stageNo, std::function<void(ProbeStage&)> onStart = nullptr) { playProbe(stageNo, onStart, 2); }
   // The stage's own class, for the rules it states itself.
   STAGE_BASE& playOwn(int stageNo) {
     finishTutorial();

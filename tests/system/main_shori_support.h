@@ -150,24 +150,14 @@ struct CountingStore : BaseSharedObject {
   }
 };
 
-struct ShoriMain : Main {
-  ShoriMain() : Main(NoStartUp{}) {
-    _instance = this;
-    myClickManager = std::make_unique<MyClickManager>();
-  }
-};
+using ShoriMain = sctest::BareMain;
 
 // A fresh headless runtime on the desktop facts and an application object whose life
 // cycle has run its init; the services are the recording ones above.
-class ShoriTest : public ::testing::Test {
+class ShoriTest : public sctest::HandBuiltMainTest {
  public:  // the case tables reach in
   void SetUp() override {
-    platform::setTraceEcho(false);
-    sink = platform::addTraceSink([this](const std::string& line) { onLine(line); });
-    platform::Library::global().clearSymbols();
-    platform::Library::global().loadText(sctest::readArt("loading.json"), "loading.json");
-    runtime = std::make_unique<platform::Runtime>();
-    calls().clear();
+    openRuntime();
     soundCursor() = 0;
     setDevice(platform::DeviceFacts::desktop());
     main = std::make_shared<ShoriMain>();
@@ -183,9 +173,7 @@ class ShoriTest : public ::testing::Test {
     if (main) main->sceneController.reset();
     main.reset();
     ads.reset();
-    runtime.reset();
-    platform::Library::global().clearSymbols();
-    platform::removeTraceSink(sink);
+    closeRuntime();
     setDevice(platform::DeviceFacts::desktop());
     MainShori::kuroobiFlg = false;
     MainShori::USE_FILL_BLACK = false;
@@ -248,29 +236,15 @@ class ShoriTest : public ::testing::Test {
     return it == store.data.end() ? -1 : it->second.toInt();
   }
 
-  int count(const std::string& entry) const {
-    int n = 0;
-    for (auto& c : calls()) n += c == entry;
-    return n;
-  }
-  bool logged(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  std::unique_ptr<platform::Runtime> runtime;
   std::shared_ptr<ShoriMain> main;
   std::shared_ptr<LifeAds> ads;
   std::shared_ptr<SceneController> controller;
   CountingStore store;
-  std::vector<std::string> lines;
-  int sink = 0;
 
  private:
   // The application object's callbacks go into the call log with the stage's frame
   // rate at that moment.
-  void onLine(const std::string& line) {
+  void onLine(const std::string& line) override {
     lines.push_back(line);
     for (const char* cb : {"activateCallback", "deactivateCallback", "rebootCallback", "exitCallback"}) {
       if (line.rfind(std::string("[Main] ") + cb + "()", 0) == 0) {

@@ -181,15 +181,47 @@ inline std::string readArt(const std::string& file) {
   return text.str();
 }
 
-class ControllerTest : public ::testing::Test {
+// A fresh headless runtime with the loading art, every log line kept, and the call log.
+class HandBuiltMainTest : public ::testing::Test {
+ public:
+  int count(const std::string& call) const {
+    int n = 0;
+    for (auto& c : calls()) n += c == call;
+    return n;
+  }
+  bool logged(const std::string& part) const {
+    for (auto& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  std::unique_ptr<platform::Runtime> runtime;
+  std::vector<std::string> lines;
+
  protected:
-  void SetUp() override {
+  void openRuntime() {
     platform::setTraceEcho(false);
-    sink = platform::addTraceSink([this](const std::string& line) { lines.push_back(line); });
+    sink = platform::addTraceSink([this](const std::string& line) { onLine(line); });
     platform::Library::global().clearSymbols();
     platform::Library::global().loadText(readArt("loading.json"), "loading.json");
     runtime = std::make_unique<platform::Runtime>();
     calls().clear();
+  }
+  void closeRuntime() {
+    runtime.reset();
+    platform::Library::global().clearSymbols();
+    platform::removeTraceSink(sink);
+  }
+  virtual void onLine(const std::string& line) { lines.push_back(line); }
+
+ private:
+  int sink = 0;
+};
+
+class ControllerTest : public HandBuiltMainTest {
+ protected:
+  void SetUp() override {
+    openRuntime();
     onCreate() = nullptr;
     SceneA::throwOnSuspend = false;
     DataIkouPop::close();
@@ -215,9 +247,7 @@ class ControllerTest : public ::testing::Test {
     controller.reset();
     main.reset();
     ads.reset();
-    runtime.reset();
-    platform::Library::global().clearSymbols();
-    platform::removeTraceSink(sink);
+    closeRuntime();
     MainShori::kuroobiFlg = false;
   }
 
@@ -246,26 +276,12 @@ class ControllerTest : public ::testing::Test {
   // The scene of that name on the application object, if any.
   platform::DisplayObjectPtr onMain(const std::string& name) const { return main->getChildByName(name); }
 
-  int count(const std::string& call) const {
-    int n = 0;
-    for (auto& c : calls()) n += c == call;
-    return n;
-  }
-  bool logged(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  std::unique_ptr<platform::Runtime> runtime;
   std::shared_ptr<BareMain> main;
   std::shared_ptr<FakeAds> ads;
   std::shared_ptr<SceneController> controller;
   MemoryStore store;
   bool interstitialDue = false;
   std::vector<std::string> checks;
-  std::vector<std::string> lines;
-  int sink = 0;
 };
 
 }  // namespace sctest

@@ -38,11 +38,10 @@ std::string ApiHelper::serverUrl(const std::string& path) {
 
 ApiHelper::ApiHelper(std::string name, bool enableDebugLog, std::shared_ptr<tessel::IFLogger> logger)
     : SystemBaseClass(std::move(name), enableDebugLog, std::move(logger)),
-      request_(std::make_unique<URLRequest>()),
-      self_(std::make_shared<ApiHelper*>(this)) {}
+      request_(std::make_unique<URLRequest>()) {}
 
 ApiHelper::~ApiHelper() {
-  *self_ = nullptr;
+  lifetime_.end();
   cancelLoad();
   stopTimeoutTimer();
   stopRetryTimer();
@@ -155,27 +154,16 @@ void ApiHelper::request() {
   http.method = request_->method;
   http.url = sent;
   http.body = request_->data;
-  std::weak_ptr<ApiHelper*> weak = self_;
-  auto alive = [weak]() -> ApiHelper* {
-    auto p = weak.lock();
-    return p ? *p : nullptr;
-  };
   load_ = platform::net::HttpClient::shared().send(
       std::move(http),
-      {[alive](int status) {
-         if (ApiHelper* self = alive()) self->httpStatusCode_ = status;
-       },
-       [alive](int, const std::string& body) {
-         if (ApiHelper* self = alive()) self->onComplete(body);
-       },
-       [alive](const platform::net::HttpError& e) {
-         ApiHelper* self = alive();
-         if (!self) return;
-         self->load_ = 0;
+      {lifetime_.bind([this](int status) { httpStatusCode_ = status; }),
+       lifetime_.bind([this](int, const std::string& body) { onComplete(body); }),
+       lifetime_.bind([this](const platform::net::HttpError& e) {
+         load_ = 0;
          const bool security = e.kind == platform::net::HttpFailure::Security ||
                                e.kind == platform::net::HttpFailure::NotAllowed;
-         self->error((security ? "SecurityError: " : "IOError: ") + e.message);
-       }});
+         error((security ? "SecurityError: " : "IOError: ") + e.message);
+       })});
 }
 
 void ApiHelper::onComplete(const std::string& body) {
@@ -209,10 +197,10 @@ void ApiHelper::error(const std::string& description) {
   stopTimeoutTimer();
   if (isFinished_ || isDisposed) return;
   if (errorHandler) {
-    std::weak_ptr<ApiHelper*> weak = self_;
+    const tessel::Lifetime::Watch watch = lifetime_.watch();
     ErrorHandler handler = errorHandler;
     handler(description, httpStatusCode_, retryCount_);
-    if (weak.expired() || isDisposed) return;
+    if (watch.ended() || isDisposed) return;
   }
   if (isFinished_ || !enableRetry_) {
     abort();

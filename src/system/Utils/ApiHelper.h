@@ -15,6 +15,7 @@
 #include "platform/timer.h"
 #include "system/SystemBaseClass.h"
 #include "system/Utils/ApiRequestInfo.h"
+#include "tessel/core/Lifetime.h"
 
 class ApiHelper : public SystemBaseClass {
  public:
@@ -96,6 +97,6 @@ class ApiHelper : public SystemBaseClass {
   platform::net::RequestId load_ = 0;
   platform::TimerId timeoutTimer_ = 0;
   platform::TimerId retryTimer_ = 0;
-  // Lets the loader's handlers notice that this object is gone.
-  std::shared_ptr<ApiHelper*> self_;
+  // The loader's handlers and the error handler's caller notice by it that this object is gone.
+  tessel::Lifetime lifetime_;
 };

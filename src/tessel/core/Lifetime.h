@@ -1,7 +1,9 @@
-// How long an asker (a popup) is there for the answers it waits for. A video's result,
-// a server reply or a timer can come after its asker was removed or freed; a callback
-// bound to the asker's lifetime does nothing once that lifetime has ended, by end()
-// (in the asker's _remove) or by the asker's destruction.
+// How long an asker (a popup, a request, a button set) is there for the answers it
+// waits for. A video's result, a server reply, a timer or a press can come after its
+// asker was removed or freed; a callback bound to the asker's lifetime does nothing
+// once that lifetime has ended, by end() (in a popup's _remove, say) or by the asker's
+// destruction. An asker that calls out to a handler which may free it watches its
+// lifetime across the call.
 #pragma once
 
 #include <memory>
@@ -26,6 +28,18 @@ class Lifetime {
       callback(std::forward<decltype(args)>(args)...);
     };
   }
+
+  // Tells afterwards whether the lifetime ended meanwhile (the asker may be gone then).
+  class Watch {
+   public:
+    bool ended() const { return alive_.expired(); }
+
+   private:
+    friend class Lifetime;
+    explicit Watch(std::weak_ptr<const int> alive) : alive_(std::move(alive)) {}
+    std::weak_ptr<const int> alive_;
+  };
+  Watch watch() const { return Watch(token_); }
 
  private:
   std::shared_ptr<const int> token_ = std::make_shared<const int>(0);

@@ -1,0 +1,39 @@
+#include "common/HouseAdArt.h"
+
+#include "Main.h"
+#include "platform/device_facts.h"
+#include "platform/library.h"
+#include "tessel/core/Log.h"
+
+namespace HouseAdArt {
+
+const platform::ClipSymbol* artOf(const std::string& className, const std::string& drawnEmpty) {
+  const platform::ClipSymbol* art = platform::Library::global().find(className);
+  if (!art) tessel::Log::logWarning(className, "no art; " + drawnEmpty + " is drawn empty");
+  return art;
+}
+
+std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const std::string& name) {
+  if (auto piece = clip.getChild<platform::MovieClip>(name)) return piece;
+  auto made = std::make_shared<platform::MovieClip>();
+  made->name = name;
+  clip.addChild(made);
+  return made;
+}
+
+DisplaySize displaySize() {
+  const platform::DeviceFacts& device = platform::deviceFacts();
+  const double resX = device.screenResolutionX, resY = device.screenResolutionY;
+  double w = Main::stageWidth, h = Main::stageHeight;
+  if (resX > 0 && resY > 0 && resY * Main::stageWidth != resX * Main::stageHeight) {
+    if (resY * Main::stageWidth < resX * Main::stageHeight) w = resX / resY * Main::stageHeight;
+    else h = resY / resX * Main::stageWidth;
+  }
+  if (device.os.find("Windows") != std::string::npos) {
+    w = Main::stageWidth;
+    h = Main::stageHeight;
+  }
+  return {w, h};
+}
+
+}  // namespace HouseAdArt
