@@ -57,6 +57,24 @@ shot $out/closed.png
 EOF
 "$pipo" --headless --data-dir "$out/headless-data" --script "$out/reference.pipo" > "$out/reference.log" 2>&1 ||
   { tail -15 "$out/reference.log"; fail "the headless run failed"; }
+# A chosen stage's thumbnail takes turns between two pictures, and the one it shows
+# when another stage is chosen stays: the stage 1 the window shows after the click
+# depends on the moment of the click. The same click seven frames (one turn) later
+# gives the other.
+cp -r "$out/save" "$out/headless-later-data"
+cat > "$out/reference-later.pipo" <<EOF
+until scene TitleScene 240
+frames 24
+tap startBtnNormal
+until scene SelectScene 400
+frames 79
+tap page1._stageMC5
+frames 24
+shot $out/selected-later.png
+EOF
+"$pipo" --headless --data-dir "$out/headless-later-data" --script "$out/reference-later.pipo" > "$out/reference-later.log" 2>&1 ||
+  { tail -15 "$out/reference-later.log"; fail "the headless run of the later click failed"; }
+cmp -s "$out/selected.png" "$out/selected-later.png" && fail "a click a thumbnail's turn later looks the same (headless)"
 cmp -s "$out/stage.png" "$out/closed.png" || fail "the stage looks different after the menu closed (headless)"
 # The centre of an object from its dump line: "name [...] (x, y, w x h)", in stage pixels.
 centre() {
@@ -111,16 +129,19 @@ logged() {
   done
   fail "the window did not log: $1"
 }
-# Waits until the window shows a picture of the headless run, at most the given seconds.
+# Waits until the window shows a picture of the headless run, or one of several
+# (their names, then the seconds), at most the given seconds.
 shows() {
-  local status
-  for _ in $(seq $(( $2 * 5 ))); do
-    "$window_shot" "$window" "$out/$1.png" "$out/seen-$1.png"; status=$?
-    [ "$status" -eq 0 ] && return 0
-    [ "$status" -eq 1 ] || fail "the window's picture cannot be read"
+  local seconds="${*: -1}" names=("${@:1:$#-1}") name status
+  for _ in $(seq $(( seconds * 5 ))); do
+    for name in "${names[@]}"; do
+      "$window_shot" "$window" "$out/$name.png" "$out/seen-$name.png"; status=$?
+      [ "$status" -eq 0 ] && return 0
+      [ "$status" -eq 1 ] || fail "the window's picture cannot be read"
+    done
     sleep 0.2
   done
-  fail "the window does not show the picture $1.png of the headless run (it shows seen-$1.png)"
+  fail "the window does not show the picture ${names[*]/%/.png} of the headless run (it shows seen-${names[0]}.png)"
 }
 # A click at a stage point's place in the window, wherever the stage lies in it.
 click() {
@@ -139,9 +160,10 @@ into_stage_menu() {
   click startBtnNormal
   logged "次のシーン: SelectScene" 20
   logged "showBanner()" 20                   # the stage select has started
-  shows select 30                            # its page has opened and shows the new stages
+  logged "endChecks() @ the page takes touches" 30  # its page has opened and takes touches
+  shows select 30                            # and shows the new stages
   click _stageMC5                            # selects stage 5
-  shows selected 20                          # as a person waits to see it chosen
+  shows selected selected-later 20           # as a person waits to see it chosen
   click _stageMC5                            # and goes into it
   logged "次のシーン: GameScene" 20
   shows stage 60

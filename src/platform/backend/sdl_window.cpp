@@ -37,6 +37,9 @@ bool SdlServices::openUrl(const std::string& url) {
 
 namespace {
 
+// The game answers a touch through a timer this long after the runtime takes it.
+constexpr double kTouchAnswerMs = 1;
+
 // The keys the runtime knows; others are not passed on.
 int keyCodeOf(SDL_Keycode sym) {
   switch (sym) {
@@ -170,7 +173,7 @@ int SdlWindow::run(const AppOptions& options) {
   long frames = 0;
   bool mouseDown = false;
   bool running = true;
-  TouchPacer touches([this](IK kind, double x, double y) { runtime_.postInput(kind, x, y); });
+  TouchPacer touches([this](IK kind, double x, double y) { runtime_.postInput(kind, x, y); }, kTouchAnswerMs);
   // Mouse coordinates come in window points; the picture is in window pixels.
   auto pointScale = [&](double& px, double& py) {
     int ww, wh;
@@ -225,7 +228,9 @@ int SdlWindow::run(const AppOptions& options) {
         default: break;
       }
     }
+    const double turnStart = runtime_.clock().now();
     runtime_.pump();
+    touches.taken(runtime_.clock().now());
     followTextFocus();
     double now = runtime_.clock().now();
     if (runtime_.stage().frameRate <= 0) {
@@ -233,7 +238,7 @@ int SdlWindow::run(const AppOptions& options) {
       if (uncovered) show();
     } else if (now >= nextFrame) {
       runtime_.runFrame();
-      touches.frameRan();
+      touches.frameRan(turnStart);
       present(options.debug);
       ++frames;
       if (options.frames >= 0 && frames >= options.frames) break;
