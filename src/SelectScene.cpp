@@ -342,7 +342,7 @@ void SelectScene::endChecks() {
   tessel::McUtil::enableTap(&current());
   current().animEnd();
   // The page looks the same before and after: this line tells a watcher it is ready.
-  tessel::Log::logInfo(kClass, "endChecks() @ the page takes touches");
+  tessel::Log::logInfo(kSelectSceneClass, "endChecks() @ the page takes touches");
   if (visibleFlg == 1) {
     footerMC->leftBtn->visible = leftBtnVisible;
     footerMC->rightBtn->visible = rightBtnVisible;
