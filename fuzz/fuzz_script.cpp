@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "platform/runtime.h"
-#include "platform/script/script_runner.h"
+#include "script/script_runner.h"
 
 namespace {
 

@@ -194,7 +194,6 @@ void GameScene::createStage() {
     tessel::Log::logError(kGameSceneClass, className + " could not be made: " + e.what());
     stage_.reset();
   }
-  standIn_ = !stage_;
   if (stage_) return;
   // A stage that is not built yet: the visit goes on around a stand-in.
   if (!StageRegistry::has(className))

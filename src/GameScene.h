@@ -87,8 +87,6 @@ class GameScene : public platform::MovieClip, public IFScene {
   bool isStartBtn = false;
 
   STAGE_BASE* stage() const { return stage_.get(); }
-  // The stage stands in for a stage tag that has no class.
-  bool isStandInStage() const { return standIn_; }
   bool isLooping() const { return loopId_ != 0; }
   TileScroller& tiles() { return tiles_; }
   ItemBox& itemBox() { return itemBox_; }
@@ -124,7 +122,6 @@ class GameScene : public platform::MovieClip, public IFScene {
 
   Main* main = nullptr;
   std::shared_ptr<STAGE_BASE> stage_;
-  bool standIn_ = false;
   platform::ListenerId loopId_ = 0;
 
   std::shared_ptr<platform::MovieClip> tapArea, headerPop, itemBoxPop, cameraBtn, rightBtn, leftBtn, upBtn, downBtn,

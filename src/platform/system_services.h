@@ -25,6 +25,7 @@ class HeadlessServices : public SystemServices {
   bool openUrl(const std::string& url) override;
   // The latest pages asked for, which tests look at.
   const RecentWindow<std::string>& openedUrls() const { return opened_; }
+  void clearOpenedUrls() { opened_.clear(); }
 
  private:
   std::string clipboard_;

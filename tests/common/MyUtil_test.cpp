@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/net/server_setting.h"
+#include "platform/system_services.h"
 #include "system/Utils/SysUtil.h"
 
 namespace {
@@ -100,27 +101,30 @@ TEST(MyUtil, ShareMessageWithAndWithoutText) {
 
 TEST(MyUtil, WithNoServerTheMessageHasNoLinkAndNoPageOpens) {
   SysUtil::clearRecords();
+  platform::headlessServices().clearOpenedUrls();
   EXPECT_EQ(MyUtil::storeAddress(), "");
   EXPECT_EQ(MyUtil::shareMessage("ステージ1"), "ピポロン\nステージ1\n");
   MyUtil::_review();
   MyUtil::_line_friend();
   MyUtil::_line("ステージ1");
   MyUtil::_fb("a b");
-  EXPECT_EQ(SysUtil::openedUrls().size(), 0u) << "no address without a host";
+  EXPECT_EQ(platform::headlessServices().openedUrls().size(), 0u) << "no address without a host";
 }
 
 TEST(MyUtil, LegacyPagesOpenThroughTheSystemFacade) {
   WithServer server("maker.example");
   SysUtil::clearRecords();
+  platform::headlessServices().clearOpenedUrls();
   MyUtil::_review();
   MyUtil::_line_friend();
   MyUtil::_fb("a b");
-  ASSERT_EQ(SysUtil::openedUrls().size(), 3u);
-  EXPECT_NE(SysUtil::openedUrls().list()[0].find("/api_v1/review.php?app_id="), std::string::npos);
-  EXPECT_NE(SysUtil::openedUrls().list()[1].find("/qz-friend?"), std::string::npos);
-  EXPECT_NE(SysUtil::openedUrls().list()[1].find("-banner"), std::string::npos);
-  EXPECT_NE(SysUtil::openedUrls().list()[2].find("&fb_ins=1&in_msg=a%20b"), std::string::npos);
+  ASSERT_EQ(platform::headlessServices().openedUrls().size(), 3u);
+  EXPECT_NE(platform::headlessServices().openedUrls().list()[0].find("/api_v1/review.php?app_id="), std::string::npos);
+  EXPECT_NE(platform::headlessServices().openedUrls().list()[1].find("/qz-friend?"), std::string::npos);
+  EXPECT_NE(platform::headlessServices().openedUrls().list()[1].find("-banner"), std::string::npos);
+  EXPECT_NE(platform::headlessServices().openedUrls().list()[2].find("&fb_ins=1&in_msg=a%20b"), std::string::npos);
   SysUtil::clearRecords();
+  platform::headlessServices().clearOpenedUrls();
 }
 
 }  // namespace

@@ -17,13 +17,13 @@
 #include "lib/Pro.h"
 #include "platform/mouse_event.h"
 #include "platform/runtime.h"
-#include "platform/script/script_runner.h"
 #include "platform/trace.h"
 #include "pop/ItemGetPop.h"
 #include "probe_stage.h"
+#include "script/GameScriptHooks.h"
+#include "script/script_runner.h"
 #include "stage/StageRegistry.h"
 #include "support/whole_game_test.h"
-#include "system/GameScriptHooks.h"
 #include "system/SceneController.h"
 
 namespace gstest {

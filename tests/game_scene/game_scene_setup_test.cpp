@@ -5,6 +5,7 @@
 
 #include "SelectScene.h"
 #include "platform/text/text_field.h"
+#include "stage/StageStandIn.h"
 #include "system/MainShori.h"
 #include "system/MyAnalytics.h"
 
@@ -171,7 +172,7 @@ TEST_F(SetupTest, AStageWithoutAClassRunsAStandInWithAWayBack) {
   StageRegistry::Substitute withheld("STAGE_SANPAI", nullptr);
   enter(SANPAI);
   GameScene& s = scene();
-  EXPECT_TRUE(s.isStandInStage());
+  EXPECT_NE(dynamic_cast<StageStandIn*>(s.stage()), nullptr);
   EXPECT_EQ(linesWith("[GameScene] <ERROR> no stage class STAGE_SANPAI"), 1);
   EXPECT_EQ(s.tiles().tileNo(), 2);
   while (s.cutIn().running()) frames(1);

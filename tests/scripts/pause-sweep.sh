@@ -2,10 +2,10 @@
 # The pause sweep over play-throughs: each script is played once straight, as a
 # returning player, and then again once for every sweep given, with the in-game menu
 # or the snapshot popup opened and closed at the sweep's moments (see
-# src/platform/script/pause_sweep.h). Every run with pauses must pass the script and
+# src/script/pause_sweep.h). Every run with pauses must pass the script and
 # leave the same outcome as the straight run: the end tag, the stickers, every stage's
 # state.
-#   pause-sweep.sh PIPO DATA_ROOT [--rotate] SWEEP... -- SCRIPT...
+#   pause-sweep.sh PIPO_SCRIPT DATA_ROOT [--rotate] SWEEP... -- SCRIPT...
 # A SWEEP is the words of a sweep line: "menu inputs", "camera every 24 from 6".
 # --rotate: each script gets one of the sweeps, in turn (a stride for slow builds).
 # A script marked "# mode: first-run" is played from a new save instead. A script
@@ -13,7 +13,7 @@
 # their own (a round of the chef, a cave run): a tap made again after a pause in its
 # gap comes too late for them, so the sweeps in the gap of its inputs are left out.
 set -uo pipefail
-pipo="$1"; data_root="$2"; shift 2
+pipo_script="$1"; data_root="$2"; shift 2
 rotate=0
 if [ "${1:-}" = "--rotate" ]; then rotate=1; shift; fi
 sweeps=()
@@ -27,7 +27,7 @@ returning_save() {  # tag: the folder that holds it
   if [ ! -d "$saved/save" ]; then
     mkdir -p "$saved/save"
     printf 'until scene TitleScene 240\nprogress tutorial-done\nprogress open %s\n' "$1" > "$saved/prelude.pipo"
-    if ! "$pipo" --headless --data-dir "$saved/save" --script "$saved/prelude.pipo" > "$saved/prelude.log" 2>&1; then
+    if ! "$pipo_script" --headless --data-dir "$saved/save" --script "$saved/prelude.pipo" > "$saved/prelude.log" 2>&1; then
       { tail -20 "$saved/prelude.log"; echo "pause-sweep: $1: no returning player's save"; } >&2
       rm -rf "$saved"; return 1
     fi
@@ -53,7 +53,7 @@ for script in "$@"; do
   # The straight run, and what it leaves behind.
   mkdir -p "$data_root/$name/straight"; cp -r "$base/." "$data_root/$name/straight/"
   { cat "$script"; echo; echo "outcome"; } > "$data_root/$name/straight.pipo"
-  if ! out=$("$pipo" --headless --data-dir "$data_root/$name/straight" --script "$data_root/$name/straight.pipo" 2>&1); then
+  if ! out=$("$pipo_script" --headless --data-dir "$data_root/$name/straight" --script "$data_root/$name/straight.pipo" 2>&1); then
     printf '%s\n' "$out" | tail -20; echo "pause-sweep: $name fails without pauses"; exit 1
   fi
   outcome=$(printf '%s\n' "$out" | sed -n 's/^outcome: //p' | tail -1)
@@ -79,7 +79,7 @@ for script in "$@"; do
     run="$data_root/$name/sweep$n"
     mkdir -p "$run"; cp -r "$base/." "$run/"
     { echo "sweep $sweep"; cat "$script"; echo; echo "expect outcome \"$outcome\""; } > "$run.pipo"
-    out=$("$pipo" --headless --data-dir "$run" --script "$run.pipo" 2>&1)
+    out=$("$pipo_script" --headless --data-dir "$run" --script "$run.pipo" 2>&1)
     status=$?
     summary=$(printf '%s\n' "$out" | sed -n 's/^sweep: \([0-9]* pauses made.*\)/\1/p' | tail -1)
     made=$(printf '%s' "$summary" | sed -n 's/^\([0-9]*\) pauses.*/\1/p')

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one scripted play-through headless in a fresh data folder.
-#   run-script.sh [--returning] PIPO SCRIPT DATA_ROOT
+#   run-script.sh [--returning] PIPO_SCRIPT SCRIPT DATA_ROOT
 # --returning: the play-through runs as a player who has come back after the
 # tutorial. A first run on the same data folder writes that save as the game does
 # (the tutorial finished, the script's stage opened when a new save keeps it locked),
@@ -14,7 +14,7 @@
 set -uo pipefail
 returning=0
 if [ "${1:-}" = "--returning" ]; then returning=1; shift; fi
-pipo="$1"; script="$2"; data_root="$3"
+pipo_script="$1"; script="$2"; data_root="$3"
 name=$(basename "$script" .pipo)
 [ "$returning" = 1 ] && name="$name-returning"
 data="$data_root/$name"
@@ -33,7 +33,7 @@ if [ "$returning" = 1 ]; then
     echo "progress tutorial-done"
     [ -n "$tag" ] && echo "progress open $tag"
   } > "$prelude"
-  if ! first=$("$pipo" --headless --data-dir "$data" --script "$prelude" 2>&1); then
+  if ! first=$("$pipo_script" --headless --data-dir "$data" --script "$prelude" 2>&1); then
     printf '%s\n' "$first" | tail -20
     echo "run-script: $name: the returning player's save could not be written"
     exit 1
@@ -42,7 +42,7 @@ fi
 
 want_exit=$(sed -n 's/^# expect-exit: *//p' "$script" | head -1)
 want_exit=${want_exit:-0}
-out=$("$pipo" --headless --data-dir "$data" --script "$script" 2>&1)
+out=$("$pipo_script" --headless --data-dir "$data" --script "$script" 2>&1)
 status=$?
 printf '%s\n' "$out" | tail -40
 

@@ -3,16 +3,17 @@
 # and stops without writing; the first plays on and keeps what it earns. A copy on
 # another folder starts as usual. A folder that cannot be locked at all (readable by
 # nobody but its owner's writes) is not started on either: without the lock a second
-# copy could run beside it.
+# copy could run beside it. The copies with a script to play are pipo-script.
+#   second-instance.sh PIPO PIPO_SCRIPT DATA
 set -uo pipefail
-pipo="$1"; here="$(dirname "$0")/restart"; data="$2"
+pipo="$1"; pipo_script="$2"; here="$(dirname "$0")/restart"; data="$3"
 rm -rf "$data" "$data-other" "$data.script"; mkdir -p "$data" "$data-other"
 # A passed run's data is of no more use; a failed one's is kept to look at.
 trap '[ $? -eq 0 ] && rm -rf "$data" "$data-other" "$data".*.log' EXIT
 # The first copy reads its script from a pipe once it has started (folder locked, save
 # open): it waits there while the second copy starts.
 mkfifo "$data.script"
-"$pipo" --headless --data-dir "$data" --script "$data.script" > "$data.first.log" 2>&1 &
+"$pipo_script" --headless --data-dir "$data" --script "$data.script" > "$data.first.log" 2>&1 &
 first=$!
 exec 3> "$data.script"
 snapshot() { (cd "$data" && find . -type f -exec md5sum {} + | sort && ls -lR --time-style=full-iso); }
@@ -29,7 +30,7 @@ echo "$out" | grep -qF "the data folder $data is in use" || { echo "the second c
 [ "$now" = "$files" ] || { echo "the second copy touched the data folder"; exit 1; }
 [ "$other" -eq 0 ] || { echo "a copy on another folder did not run"; tail -20 "$data.other.log"; exit 1; }
 [ "$first_status" -eq 0 ] || { echo "the first copy failed"; tail -20 "$data.first.log"; exit 1; }
-"$pipo" --headless --data-dir "$data" --script "$here/second_run.pipo" > "$data.second.log" 2>&1 || { tail -20 "$data.second.log"; exit 1; }
+"$pipo_script" --headless --data-dir "$data" --script "$here/second_run.pipo" > "$data.second.log" 2>&1 || { tail -20 "$data.second.log"; exit 1; }
 # Permissions bind root only in part: as root the run becomes the unprivileged "nobody".
 locked="$data-unlockable"
 rm -rf "$locked"; mkdir -p "$locked"

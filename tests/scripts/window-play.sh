@@ -7,10 +7,11 @@
 # the same on a 1024 x 768 screen, where the window opens at 416 x 729, and after a
 # resize to 500 x 600. At each step the window shows the very picture the headless
 # game draws at that point, fitted to the window.
-#   window-play.sh PIPO WINDOW_SHOT OUT_DIR
+#   window-play.sh PIPO PIPO_SCRIPT WINDOW_SHOT OUT_DIR
+# (the headless runs with a script are pipo-script)
 # Exits 77 (skipped) only where the virtual display is not installed.
 set -uo pipefail
-pipo="$1"; window_shot="$2"; out="$3"
+pipo="$1"; pipo_script="$2"; window_shot="$3"; out="$4"
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed (scripts/install-deps.sh): skipped"; exit 77; }
 for tool in xdotool xwininfo xmessage; do
   command -v "$tool" >/dev/null 2>&1 || { echo "window-play: $tool is not installed (scripts/install-deps.sh)"; exit 1; }
@@ -22,7 +23,7 @@ fail() { echo "window-play: $*"; [ -f "$log" ] && tail -15 "$log"; exit 1; }
 # The returning player's save (the tutorial played), written the way
 # the returning play-throughs write it; every run gets a copy.
 printf 'until scene TitleScene 240\nprogress tutorial-done\n' > "$out/prelude.pipo"
-"$pipo" --headless --data-dir "$out/save" --script "$out/prelude.pipo" > "$out/prelude.log" 2>&1 ||
+"$pipo_script" --headless --data-dir "$out/save" --script "$out/prelude.pipo" > "$out/prelude.log" 2>&1 ||
   { tail -15 "$out/prelude.log"; fail "the returning player's save could not be written"; }
 cp -r "$out/save" "$out/headless-data"
 
@@ -55,7 +56,7 @@ frames 48
 expect not popup MenuPop
 shot $out/closed.png
 EOF
-"$pipo" --headless --data-dir "$out/headless-data" --script "$out/reference.pipo" > "$out/reference.log" 2>&1 ||
+"$pipo_script" --headless --data-dir "$out/headless-data" --script "$out/reference.pipo" > "$out/reference.log" 2>&1 ||
   { tail -15 "$out/reference.log"; fail "the headless run failed"; }
 # A chosen stage's thumbnail takes turns between two pictures, and the one it shows
 # when another stage is chosen stays: the stage 1 the window shows after the click

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/label_audit.h"
+#include "script/label_audit.h"
 #include "select_fixture.h"
 
 namespace selecttest {

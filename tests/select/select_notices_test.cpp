@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "mc/PageLstMC.h"
+#include "platform/system_services.h"
 #include "pop/AdPop.h"
 #include "pop/AllClear.h"
 #include "pop/ReviewPop.h"
@@ -116,6 +117,7 @@ TEST_F(SelectNoticesTest, EachAnswerMovesTheReviewState) {
     pro().setReviewFlg(c.before);
     pro().isAdpop = 100;
     SysUtil::clearRecords();
+    platform::headlessServices().clearOpenedUrls();
     arriveSettled();
     frames(1);
     ReviewPop& review = *scene->review();
@@ -125,8 +127,8 @@ TEST_F(SelectNoticesTest, EachAnswerMovesTheReviewState) {
     EXPECT_TRUE(eventSent(c.event)) << name;
     EXPECT_TRUE(review.endStep()->visible) << name;
     EXPECT_FALSE(review.questionStep()->visible) << name;
-    EXPECT_EQ(!SysUtil::openedUrls().empty(), c.storePage) << name;
-    if (c.storePage) { EXPECT_EQ(SysUtil::openedUrls().back(), "https://maker.example/api_v1/review.php?app_id=196"); }
+    EXPECT_EQ(!platform::headlessServices().openedUrls().empty(), c.storePage) << name;
+    if (c.storePage) { EXPECT_EQ(platform::headlessServices().openedUrls().back(), "https://maker.example/api_v1/review.php?app_id=196"); }
     frames(2);
     EXPECT_TRUE(pro().isFlushPending()) << name << ": no flush while the request stands open";
     answer(review, "_closeBtn");

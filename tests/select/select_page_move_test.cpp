@@ -2,6 +2,7 @@
 // two waiting), and the header's buttons.
 #include <gtest/gtest.h>
 
+#include "platform/system_services.h"
 #include "select_fixture.h"
 #include "system/AdManager.h"
 
@@ -132,8 +133,8 @@ TEST_F(SelectPageMoveTest, TheAlbumAndTheSequelButtons) {
   auto* header = dynamic_cast<platform::DisplayObjectContainer*>(s.getChildByName("headerMC").get());
   ASSERT_TRUE(header);
   tapButton(*header->getChildByName("pipoApp"));
-  ASSERT_FALSE(SysUtil::openedUrls().empty());
-  EXPECT_EQ(SysUtil::openedUrls().back(), "https://maker.example/qz-pipo2");
+  ASSERT_FALSE(platform::headlessServices().openedUrls().empty());
+  EXPECT_EQ(platform::headlessServices().openedUrls().back(), "https://maker.example/qz-pipo2");
   tapButton(*header->getChildByName("seriesBtn"));
   frames(2);
   EXPECT_TRUE(main->adManager->isShownJishaWall()) << "the house app wall over the screen";

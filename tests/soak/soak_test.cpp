@@ -21,9 +21,9 @@
 #include "TitleScene.h"
 #include "lib/BitmapDataMaster.h"
 #include "platform/device_facts.h"
-#include "platform/script/script_runner.h"
+#include "script/GameScriptHooks.h"
+#include "script/script_runner.h"
 #include "support/whole_game_test.h"
-#include "system/GameScriptHooks.h"
 #include "tessel/utility/Device.h"
 
 #ifdef __SANITIZE_ADDRESS__

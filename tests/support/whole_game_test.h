@@ -20,6 +20,7 @@
 #include "lib/Pro.h"
 #include "platform/library.h"
 #include "platform/runtime.h"
+#include "platform/system_services.h"
 #include "platform/trace.h"
 #include "pop/DataIkouPop.h"
 #include "system/AppStorage.h"
@@ -59,6 +60,7 @@ class WholeGameTest : public ::testing::Test {
     tessel::Random::seed(1);
     DataIkouPop::close();
     SysUtil::clearRecords();
+    platform::headlessServices().clearOpenedUrls();
     GameScene::tutorialObiDisplayFlg = 0;
     GameScene::tutorialObiUpFlg = 0;
     startGame();

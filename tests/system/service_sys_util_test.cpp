@@ -53,7 +53,6 @@ TEST_F(SysUtilFacadeTest, PagesOpenOnTheMakersServer) {
   EXPECT_EQ(opened(), (std::vector<std::string>{"https://maker.example/api_v1/review.php?app_id=196",
                                                 "https://maker.example/qz-friend?196-banner",
                                                 "https://maker.example/qz-pipo2"}));
-  EXPECT_EQ(SysUtil::openedUrls().list(), opened());
   EXPECT_EQ(SysUtil::storeRedirectUrl(), "https://maker.example/qz-pipo");
 }
 
@@ -76,7 +75,6 @@ TEST_F(SysUtilFacadeTest, WithoutAServerNoPageOpens) {
   SysUtil::openLineFriend();
   SysUtil::openUrl(SysUtil::storeRedirectUrl("pipo2"));  // the sequel's button
   EXPECT_TRUE(opened().empty());
-  EXPECT_TRUE(SysUtil::openedUrls().empty());
   EXPECT_EQ(linesWith("サーバーが設定されていないため開きません。"), 2);
   EXPECT_EQ(linesWith("openUrl() @ アドレスがないため開きません。"), 1);
   EXPECT_EQ(SysUtil::appLinkLine(), "") << "no link line for the share texts";

@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "platform/net/server_setting.h"
-#include "platform/script/script_runner.h"
 #include "platform/text/text_field.h"
-#include "support/whole_game_test.h"
-#include "system/GameScriptHooks.h"
+#include "script/GameScriptHooks.h"
+#include "script/script_runner.h"
 #include "support/fake_server.h"
+#include "support/whole_game_test.h"
 #include "system/transfer_fake_maker.h"
 
 namespace {

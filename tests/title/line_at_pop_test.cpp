@@ -8,6 +8,7 @@
 
 #include "game_fixture.h"
 #include "platform/library.h"
+#include "platform/system_services.h"
 
 using gametest::GameTest;
 
@@ -43,7 +44,7 @@ TEST_F(LineAtPopTest, AddFriendOpensTheFriendPageEachTimeAndStaysOpen) {
   frames(3);  // past the button's guard against a second press
   tap(*pop->tuikaBtn());
   const std::string page = "https://example.test/qz-friend?196-banner";
-  EXPECT_EQ(SysUtil::openedUrls().list(), (std::vector<std::string>{page, page}));
+  EXPECT_EQ(platform::headlessServices().openedUrls().list(), (std::vector<std::string>{page, page}));
   EXPECT_TRUE(pop->isOpen());
   EXPECT_TRUE(pop->visible);
 }
@@ -54,9 +55,9 @@ TEST_F(LineAtPopTest, APressDuringTheOpeningActsOnceTheOpeningHasEnded) {
   frames(2);
   pop->btnFlg = LineAtPop::BTN_TUIKA;
   frames(1);
-  EXPECT_TRUE(SysUtil::openedUrls().empty()) << "still opening";
+  EXPECT_TRUE(platform::headlessServices().openedUrls().empty()) << "still opening";
   frames(10);
-  EXPECT_EQ(SysUtil::openedUrls().size(), 1u);
+  EXPECT_EQ(platform::headlessServices().openedUrls().size(), 1u);
 }
 
 TEST_F(LineAtPopTest, TheCloseButtonClosesAndCallsTheOwnerBackAtTheEnd) {

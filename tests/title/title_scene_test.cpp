@@ -12,6 +12,7 @@
 #include "Tables.h"
 #include "game_fixture.h"
 #include "lib/SoundMaster.h"
+#include "platform/system_services.h"
 #include "system/AdManager.h"
 #include "platform/device_facts.h"
 #include "platform/text/text_field.h"
@@ -130,7 +131,7 @@ TEST_F(TitleSceneTest, TheFirstRunFadeCannotBeInterruptedByTheBottomButtons) {
   tap(part(*t, "privacyBtn"));
   tap(part(*t, "dataIkouBtn"));
   EXPECT_FALSE(t->lineAtPop) << "the messenger button is deaf during the fade";
-  EXPECT_TRUE(SysUtil::openedUrls().empty());
+  EXPECT_TRUE(platform::headlessServices().openedUrls().empty());
   EXPECT_FALSE(DataIkouPop::isShown()) << "the transfer button is deaf during the fade";
 }
 
@@ -341,7 +342,8 @@ TEST_F(TitleSceneTest, TheBottomButtonsKeepToTheBottomEdgeOfATallDisplay) {
 TEST_F(TitleSceneTest, ThePrivacyButtonOpensTheJapanesePrivacyPage) {
   startTitle();
   tap(part(*title(), "privacyBtn"));
-  bool opened = !SysUtil::openedUrls().empty() && SysUtil::openedUrls().back().find("app_p/privacy.html") != std::string::npos;
+  const auto& urls = platform::headlessServices().openedUrls();
+  bool opened = !urls.empty() && urls.back().find("app_p/privacy.html") != std::string::npos;
   bool noted = linesWith("openPrivacyPolicy") > 0;
   EXPECT_TRUE(opened || noted) << "the press reaches the privacy page (or says why it cannot)";
 }
@@ -399,7 +401,7 @@ TEST_P(TitleTransferTest, TheTransferButtonOpensThePopupOverTheTitleAndLeadsOnTo
   // (The protagonist stands under the panel, whose own buttons take touches there.)
   for (const char* name : {"startBtnNormal", "lineBtn", "privacyBtn", "dataIkouBtn"}) tap(part(*t, name));
   EXPECT_FALSE(t->lineAtPop);
-  EXPECT_TRUE(SysUtil::openedUrls().empty());
+  EXPECT_TRUE(platform::headlessServices().openedUrls().empty());
   EXPECT_EQ(linesWith("openPrivacyPolicy"), privacyLines);
   EXPECT_FALSE(controller().isChanging());
   EXPECT_EQ(t->_step, 0);

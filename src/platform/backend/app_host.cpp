@@ -3,10 +3,7 @@
 #include "asset_dir.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <optional>
-#include <sstream>
 
 #include "platform/backend/sdl_window.h"
 #include "platform/backend/startup_notice.h"
@@ -16,50 +13,21 @@
 #include "platform/render/canvas.h"
 #include "platform/render/display_renderer.h"
 #include "platform/runtime.h"
-#include "platform/script/script_runner.h"
 #include "platform/trace.h"
 
 namespace platform {
 
 namespace {
 
-ScriptHooks& noHooks() {
-  static ScriptHooks hooks;
-  return hooks;
-}
-
-bool writeShot(Runtime& runtime, bool debug, const std::string& path) {
-  Surface s = renderStage(runtime, debug);
-  bool ok = writePngFile(s, path);
-  if (!ok) trace("[platform] <ERROR> cannot write the picture " + path);
-  return ok;
-}
-
-int runHeadless(const AppOptions& options, Runtime& runtime, ScriptHooks& hooks, const std::optional<TraceRecorder>& log) {
+int runHeadless(const AppOptions& options, const AppCallbacks& callbacks, Runtime& runtime) {
   int status = 0;
-  if (!options.scriptPath.empty()) {
-    std::ifstream in(options.scriptPath, std::ios::binary);
-    if (!in) {
-      std::cerr << "pipo: cannot read the script " << options.scriptPath << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<ScriptLine> lines;
-    std::string error;
-    if (!ScriptRunner::parse(text.str(), lines, error)) {
-      std::cerr << options.scriptPath << ": " << error << "\n";
-      return 2;
-    }
-    ScriptRunner runner(runtime, hooks, *log, [&](const std::string& path) { return writeShot(runtime, options.debug, path); },
-                        std::cerr);
-    status = runner.run(lines);
-    if (status != 0) std::cerr << options.scriptPath << ": failed\n";
+  if (callbacks.driveHeadless) {
+    status = callbacks.driveHeadless(runtime);
   } else {
     long frames = options.frames >= 0 ? options.frames : 240;
     for (long i = 0; i < frames && !runtime.app().exitRequested; ++i) runtime.step();
   }
-  if (!options.shotPath.empty() && !writeShot(runtime, options.debug, options.shotPath) && status == 0) status = 1;
+  if (!options.shotPath.empty() && !writeStageShot(runtime, options.debug, options.shotPath) && status == 0) status = 1;
   return status;
 }
 
@@ -84,7 +52,14 @@ Surface renderStage(Runtime& runtime, bool debugFrames) {
   return surface;
 }
 
-int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks* hooks) {
+bool writeStageShot(Runtime& runtime, bool debugFrames, const std::string& path) {
+  Surface s = renderStage(runtime, debugFrames);
+  bool ok = writePngFile(s, path);
+  if (!ok) trace("[platform] <ERROR> cannot write the picture " + path);
+  return ok;
+}
+
+int runApp(const AppOptions& options, const AppCallbacks& callbacks) {
   if (!options.os.empty()) DeviceFacts::forName(options.os, deviceFacts());
   try {
     std::string pack = options.artPackPath.empty() ? std::string(PIPO_ART_PACK) : options.artPackPath;
@@ -93,9 +68,6 @@ int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks
     tellStartupProblem(options, std::string("the art manifest does not load: ") + e.what());
     return 3;
   }
-  // Only a script looks back at log lines, from start-up on; other runs keep none.
-  std::optional<TraceRecorder> log;
-  if (options.headless && !options.scriptPath.empty()) log.emplace();
   Runtime runtime;
   auto fonts = TtfFontEngine::open(options.fontPath);
   if (fonts) setFontEngine(fonts.get());
@@ -120,7 +92,7 @@ int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks
     return 3;
   }
   if (root) runtime.stage().addChild(root);
-  int status = window ? window->run(options) : runHeadless(options, runtime, hooks ? *hooks : noHooks(), log);
+  int status = window ? window->run(options) : runHeadless(options, callbacks, runtime);
   window.reset();
   root.reset();
   runtime.stage().removeChildren();

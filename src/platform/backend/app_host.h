@@ -10,7 +10,6 @@
 #include "platform/backend/app_options.h"
 #include "platform/display_object.h"
 #include "platform/render/surface.h"
-#include "platform/script/script_hooks.h"
 
 namespace platform {
 
@@ -21,10 +20,16 @@ struct AppCallbacks {
   std::function<DisplayObjectPtr()> createRoot;
   // Runs after the root is gone and before the runtime ends.
   std::function<void()> beforeRuntimeEnds;
+  // Drives a headless run in place of its frame count (the scripted-run program's
+  // runner); returns the run's status. The --shot picture is taken after it.
+  std::function<int(Runtime&)> driveHeadless;
 };
 
-// Runs the program; returns its exit status. hooks may be null.
-int runApp(const AppOptions& options, const AppCallbacks& callbacks, ScriptHooks* hooks);
+// Runs the program; returns its exit status.
+int runApp(const AppOptions& options, const AppCallbacks& callbacks);
+
+// Writes the stage's picture as a PNG file; false (and a log line) when it cannot.
+bool writeStageShot(Runtime& runtime, bool debugFrames, const std::string& path);
 
 // Draws the stage into a 640 x 1120 picture.
 Surface renderStage(Runtime& runtime, bool debugFrames);

@@ -6,7 +6,7 @@ namespace platform {
 
 const char* appUsage() {
   return "usage: pipo [--headless] [--data-dir DIR] [--server URL] [--os ios|android|windows]\n"
-         "            [--frames N] [--shot FILE.png] [--script FILE] [--font FILE] [--assets DIR] [--debug]\n"
+         "            [--frames N] [--shot FILE.png] [--font FILE] [--assets DIR] [--debug]\n"
          "            [--art-pack FILE]\n";
 }
 
@@ -33,7 +33,6 @@ bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         return false;
       }
     }
-    else if (a == "--script") { if (!value(out.scriptPath)) return false; }
     else if (a == "--shot") { if (!value(out.shotPath)) return false; }
     else if (a == "--font") { if (!value(out.fontPath)) return false; }
     else if (a == "--assets") { if (!value(out.assetsDir)) return false; }

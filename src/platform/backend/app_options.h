@@ -10,7 +10,6 @@ struct AppOptions {
   std::string dataDir;     // the app's storage folder; "" for the per-user default
   std::string server;      // the maker's server; "" for none
   std::string os;          // "ios", "android" or "" / "windows" for the desktop
-  std::string scriptPath;
   std::string shotPath;
   std::string fontPath;    // "" finds a Japanese font
   std::string assetsDir;   // "" for the built-in assets folder

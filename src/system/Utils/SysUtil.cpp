@@ -30,11 +30,6 @@ platform::RecentWindow<SysUtil::SentEvent>& events() {
   return list;
 }
 
-platform::RecentWindow<std::string>& urls() {
-  static platform::RecentWindow<std::string> list(kKeptRecords);
-  return list;
-}
-
 std::string fromEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -116,7 +111,6 @@ void SysUtil::openUrl(const std::string& url) {
     tessel::Log::logWarning(kSysUtilClass, "openUrl() @ アドレスがないため開きません。");
     return;
   }
-  urls().push(url);
   try {
     platform::systemServices().openUrl(url);
   } catch (const std::exception&) {
@@ -254,9 +248,7 @@ void SysUtil::setCorporateSite(const std::string& site) { corporateSite() = site
 void SysUtil::setOfficialAccountUrl(const std::string& url) { officialAccountUrl() = url; }
 
 const platform::RecentWindow<SysUtil::SentEvent>& SysUtil::sentEvents() { return events(); }
-const platform::RecentWindow<std::string>& SysUtil::openedUrls() { return urls(); }
 
 void SysUtil::clearRecords() {
   events().clear();
-  urls().clear();
 }

@@ -2,8 +2,9 @@
 // analytics events, the notification settings, the play time and the ad view counts.
 // It holds no state; every call forwards to the service the life cycle keeps.
 //
-// What the facade was asked is also recorded (events with their kind, addresses
-// opened), so that tests can read it; the analytics queue logs what it queues and sends.
+// The events it was asked to send are also recorded with their kind, so that tests can
+// read them; the analytics queue logs what it queues and sends. The pages it opens go
+// to the platform's browser (headless runs keep the latest).
 //
 // Settings: the maker's corporate site (privacy pages) and the official account page
 // are set with setCorporateSite / setOfficialAccountUrl, or the environment variables
@@ -97,8 +98,7 @@ class SysUtil {
   static void setCorporateSite(const std::string& site);
   static void setOfficialAccountUrl(const std::string& url);
 
-  // ---- what the facade was asked lately (the latest 256 of each) ----
+  // ---- what the facade was asked lately (the latest 256) ----
   static const platform::RecentWindow<SentEvent>& sentEvents();
-  static const platform::RecentWindow<std::string>& openedUrls();
   static void clearRecords();
 };

@@ -6,7 +6,7 @@
 #   # never-logged: TEXT
 #   # next-run: FILE.pipo   (from the script's folder)
 set -uo pipefail
-pipo="$1"; maker="$2"; script="$3"; data_root="$4"
+pipo_script="$1"; maker="$2"; script="$3"; data_root="$4"
 name=$(basename "$script" .pipo)
 data="$data_root/server-$name"
 rm -rf "$data"; mkdir -p "$data"
@@ -29,7 +29,7 @@ server="http://127.0.0.1:$(cat "$data/port")"
 all=""
 run_game() {
   local out status
-  out=$("$pipo" --headless --data-dir "$data/save" --server "$server" --script "$1" 2>&1)
+  out=$("$pipo_script" --headless --data-dir "$data/save" --server "$server" --script "$1" 2>&1)
   status=$?
   printf '%s\n' "$out" | tail -40
   all+="$out"$'\n'

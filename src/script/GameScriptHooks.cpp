@@ -1,4 +1,4 @@
-#include "system/GameScriptHooks.h"
+#include "script/GameScriptHooks.h"
 
 #include <cxxabi.h>
 
@@ -29,7 +29,6 @@
 #include "pop/CameraPop.h"
 #include "pop/DataIkouPop.h"
 #include "pop/HintPop.h"
-#include "pop/InGamePopups.h"
 #include "pop/ItemGetPop.h"
 #include "pop/KaihoPop.h"
 #include "pop/LineAtPop.h"
@@ -44,6 +43,7 @@
 #include "pop/StickerPop.h"
 #include "pop/TrophyPop.h"
 #include "pop/bonasPop.h"
+#include "script/InGamePopups.h"
 #include "stage/STAGE_BASE.h"
 #include "system/BaseSharedObject.h"
 #include "system/SceneClass.h"

@@ -1,10 +1,10 @@
-#include "platform/script/pause_sweep.h"
+#include "script/pause_sweep.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/runtime.h"
-#include "platform/script/script_hooks.h"
+#include "script/script_hooks.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "pop/InGamePopups.h"
+#include "script/InGamePopups.h"
 
 #include "pop/BonasMenuPop.h"
 #include "pop/HintPop.h"

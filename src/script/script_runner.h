@@ -56,9 +56,9 @@
 #include <vector>
 
 #include "platform/runtime.h"
-#include "platform/script/pause_sweep.h"
-#include "platform/script/script_hooks.h"
 #include "platform/trace.h"
+#include "script/pause_sweep.h"
+#include "script/script_hooks.h"
 
 namespace platform {
 

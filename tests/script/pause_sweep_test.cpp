@@ -1,16 +1,16 @@
 // Pause sweeps on a small stand-in game: a button that opens a pausing popup, its close,
 // and a stage that counts its frames and takes taps only while it plays.
-#include "platform/script/pause_sweep.h"
+#include "script/pause_sweep.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "platform/mouse_event.h"
-#include "platform/script/script_runner.h"
+#include "platform/runtime_fixture.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
-#include "runtime_fixture.h"
+#include "script/script_runner.h"
 #include "script_support.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The game's answers to script conditions: a condition whose arguments name nothing the
 // game has cannot be looked at, so it fails negated as well, where a typo would
 // otherwise pass every "not" and "until not" line.
-#include "system/GameScriptHooks.h"
+#include "script/GameScriptHooks.h"
 
 #include <sstream>
 
-#include "platform/script/script_runner.h"
+#include "script/script_runner.h"
 #include "support/whole_game_test.h"
 
 namespace {

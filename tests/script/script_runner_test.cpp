@@ -1,15 +1,15 @@
 // Scripted runs: parsing, conditions, cursors and touches.
-#include "platform/script/script_runner.h"
+#include "script/script_runner.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "platform/mouse_event.h"
+#include "platform/runtime_fixture.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
 #include "platform/text/text_field.h"
-#include "runtime_fixture.h"
 #include "script_support.h"
 
 using platform::ScriptLine;

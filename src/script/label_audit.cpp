@@ -1,4 +1,4 @@
-#include "platform/label_audit.h"
+#include "script/label_audit.h"
 
 #include <algorithm>
 #include <cmath>

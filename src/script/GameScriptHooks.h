@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/script/script_hooks.h"
+#include "script/script_hooks.h"
 
 namespace platform {
 class DisplayObject;

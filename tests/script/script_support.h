@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/script/script_runner.h"
+#include "script/script_runner.h"
 
 inline int runScript(platform::Runtime& runtime, platform::ScriptHooks& hooks, const platform::TraceRecorder& log,
                      std::ostream& out, const std::string& text) {

@@ -5,12 +5,12 @@
 
 #include "pop/BonasMenuPop.h"
 #include "pop/HintPop.h"
-#include "pop/InGamePopups.h"
 #include "pop/MenuPop.h"
 #include "pop/SharePop.h"
 #include "pop/StageLvSelPop.h"
 #include "pop/StageSharePop.h"
-#include "result_test_support.h"
+#include "pop/result_test_support.h"
+#include "script/InGamePopups.h"
 
 namespace {
 

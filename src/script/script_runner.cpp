@@ -1,4 +1,4 @@
-#include "platform/script/script_runner.h"
+#include "script/script_runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "platform/mouse_event.h"
 #include "platform/movie_clip.h"
 #include "platform/runtime.h"
-#include "platform/label_audit.h"
 #include "platform/stage.h"
 #include "platform/trace.h"
+#include "script/label_audit.h"
 
 namespace platform {
 

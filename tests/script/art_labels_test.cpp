@@ -14,12 +14,12 @@
 
 #include "platform/backend/ttf_font_engine.h"
 #include "platform/bitmap.h"
-#include "platform/label_audit.h"
+#include "platform/runtime_fixture.h"
 #include "platform/shape.h"
 #include "platform/text/font_engine.h"
 #include "platform/text/line_breaking.h"
 #include "platform/text/text_field.h"
-#include "runtime_fixture.h"
+#include "script/label_audit.h"
 
 namespace {
 
