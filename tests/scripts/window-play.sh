@@ -73,7 +73,7 @@ tap page1._stageMC5
 frames 24
 shot $out/selected-later.png
 EOF
-"$pipo" --headless --data-dir "$out/headless-later-data" --script "$out/reference-later.pipo" > "$out/reference-later.log" 2>&1 ||
+"$pipo_script" --headless --data-dir "$out/headless-later-data" --script "$out/reference-later.pipo" > "$out/reference-later.log" 2>&1 ||
   { tail -15 "$out/reference-later.log"; fail "the headless run of the later click failed"; }
 cmp -s "$out/selected.png" "$out/selected-later.png" && fail "a click a thumbnail's turn later looks the same (headless)"
 cmp -s "$out/stage.png" "$out/closed.png" || fail "the stage looks different after the menu closed (headless)"
