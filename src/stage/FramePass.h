@@ -1,17 +1,27 @@
-// A watch on one frame of a clip that a pause cannot make the stage miss. A popup that
-// opens in the very frame a clip enters the watched frame holds the stage for that
-// frame, and the clip plays on past it after the resume; a plain "stands on frame N"
-// test would then wait for ever. The pass is seen on frame N itself and, once, on the
-// first look after the clip has moved on past N without wrapping.
+// The one test of a watched frame: "at, or once past". A clip that a pause (or a slow
+// frame) carries over the frame a stage waits for must not leave the stage waiting for
+// ever, so a watch asks whether the clip stands on the frame or has played on beyond it.
 #pragma once
+
+#include <memory>
 
 #include "platform/movie_clip.h"
 
+// The clip stands on `frame` or has played on past it (a missing clip never has).
+inline bool atOrPast(const platform::MovieClip* clip, int frame) { return clip && clip->currentFrame() >= frame; }
+inline bool atOrPast(const platform::MovieClip& clip, int frame) { return atOrPast(&clip, frame); }
+template <class C>
+bool atOrPast(const std::shared_ptr<C>& clip, int frame) {
+  return atOrPast(clip.get(), frame);
+}
+
+// The same test, answered once for each pass of a clip that loops: true on the frame
+// itself and, once, on the first look after the clip has moved on past it without
+// wrapping. Call once a frame.
 class FramePass {
  public:
-  // Call once a frame with the clip's current frame.
   bool reached(int now, int frame) {
-    const bool passed = now == frame || (last_ < frame && now > frame);
+    const bool passed = now >= frame && (now == frame || last_ < frame);
     last_ = now;
     return passed;
   }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/FramePass.h"
 #include "stage/STAGE_BASE.h"
 #include "stage/StageCues.h"
 #include "stage/StageEnding.h"
@@ -162,12 +163,11 @@ class PuzzleStage : public STAGE_BASE {
   static bool isAtLast(const Clip& clip, int before = 0) {
     return clip && clip->currentFrame() == clip->totalFrames() - before;
   }
-  // For a clip that is not registered for the pause and so plays on while the stage
-  // is paused, and whose run ends back at rest on its first frame (a close-up that
-  // closes, a door that shuts): stands on `frame`, or has run on past it to that rest.
-  // A pause that carries the clip past `frame` cannot leave the stage waiting for it.
+  // Watched frames are asked with atOrPast(clip, frame) (FramePass.h). For a clip that
+  // is not registered for the pause and whose run ends back at rest on its first frame
+  // (a close-up that closes, a door that shuts), "past" includes that rest.
   static bool isAtOrRested(const Clip& clip, int frame) {
-    return isAt(clip, frame) || (isAt(clip, 1) && !clip->isPlaying());
+    return atOrPast(clip, frame) || (isAt(clip, 1) && !clip->isPlaying());
   }
 
   // ---- taps ----

@@ -191,7 +191,7 @@ void STAGE_BELL::setPanelAreas(bool live) {
 }
 
 void STAGE_BELL::onGame() {
-  if (door50degree->currentFrame() >= INTRUDER_FRAME) setLive(fusinsyaAtari, true);
+  if (atOrPast(door50degree, INTRUDER_FRAME)) setLive(fusinsyaAtari, true);
 }
 
 // Every frame but the paused ones: the temperature asked for by the frame before (so

@@ -263,7 +263,7 @@ void STAGE_BONAS2::onOpening() {
     showAndPlayOn(BigRockOP_);
     showAndPlayOn(charaStart_);
   }
-  if (BigRockOP_->currentFrame() >= 15) x += OP_PAN_SPEED;
+  if (atOrPast(BigRockOP_, 15)) x += OP_PAN_SPEED;
   if (fadeFlag == 1 && x == 0) {
     stopSE("SE_GIHIBIKI");
     fadeFlag = 0;
@@ -489,7 +489,7 @@ bool STAGE_BONAS2::damageSteps() {
   if (damage == DAMAGE_ROCK) {
     // A jump starts on frame 1, so from frame 5 on (a menu may have held the stage on
     // frame 5 itself) he is at the rock.
-    if (lifeCnt > 0 && shown(jump()) && jump()->currentFrame() >= 5) {
+    if (lifeCnt > 0 && shown(jump()) && atOrPast(jump(), 5)) {
       jump()->visible = false;
       showAndPlay(charaDamageRock_);
       for (auto& g : gimmicks_) {
@@ -513,7 +513,7 @@ void STAGE_BONAS2::goal() {
     ClearFlag = 2;
   }
   // The rock has shut the boulder out: pan on into the treasure room.
-  if (bigRockDrop_->currentFrame() >= 80 && fadeFlag == 0 && endTime == 0) {
+  if (atOrPast(bigRockDrop_, 80) && fadeFlag == 0 && endTime == 0) {
     x += PAN_SPEED;
     if (x >= TREASURE_X) {
       x = TREASURE_X;

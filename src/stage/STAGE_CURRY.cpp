@@ -155,11 +155,11 @@ void STAGE_CURRY::takeScrap() {
 // Both watches also hold one frame late, when a popup opened on the very frame.
 void STAGE_CURRY::onGame() {
   // Doing nothing: one second before the plate is empty the meal is over for good.
-  if (pipoNormal->currentFrame() >= tablewarePip->totalFrames() - DEADLINE_BEFORE_END) {
+  if (atOrPast(pipoNormal, tablewarePip->totalFrames() - DEADLINE_BEFORE_END)) {
     badFlg1 = 1;
     beginEnding(afterThePlate("BAD1", 1, [this] { bad1Scene(); }));
   }
-  if (chairPulled == 0 && chair->currentFrame() >= chair->totalFrames() - 1) {
+  if (chairPulled == 0 && atOrPast(chair, chair->totalFrames() - 1)) {
     chairPulled = 1;
     setLive(scissorsAtari, true);
   }

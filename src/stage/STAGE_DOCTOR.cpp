@@ -117,7 +117,7 @@ void STAGE_DOCTOR::onTap(int button) {
 // The running television turns the patient to it, once. "At or past" its frame, so
 // that a pause landing on the frame does not leave him unturned for good.
 void STAGE_DOCTOR::onGame() {
-  if (!tvON->visible || patientWatchTV->visible || tvON->currentFrame() < TV_WATCHED_FRAME) return;
+  if (!tvON->visible || patientWatchTV->visible || !atOrPast(tvON, TV_WATCHED_FRAME)) return;
   playSE("SE_NUNOZURE2");
   setLive(patientAtari, true);
   hide({patientNor});

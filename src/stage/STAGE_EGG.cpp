@@ -291,7 +291,7 @@ void STAGE_EGG::afterGuard() {
 }
 
 bool STAGE_EGG::animationOver(const Clip& c, int frame) {
-  if (c->currentFrame() < frame) return false;
+  if (!atOrPast(c, frame)) return false;
   stopClucking();
   return true;
 }

@@ -265,7 +265,7 @@ void STAGE_HALLOWEEN::onGame() {
   if (isAt(tree, 37)) grant(ITEM_BRANCH);
   // The lid stays open after the wash.
   if (isAt(sentakuki, 100)) grant(ITEM_COSTUME);
-  if (grave->currentFrame() >= REACHED) {
+  if (atOrPast(grave, REACHED)) {
     rightBtnOffFlg = 1;
     leftBtnOffFlg = 1;
     beginEnding(biteEnding());
@@ -278,7 +278,7 @@ StageEnding STAGE_HALLOWEEN::biteEnding() {
           .stickers = {3},
           .seconds = 4,
           .eachFrame = [this] {
-            if (grave->currentFrame() >= VIEW_TO_DOOR && once == 0) {
+            if (atOrPast(grave, VIEW_TO_DOOR) && once == 0) {
               if (tileShown() == 1) {
                 rightMoveFlg = 1;
                 once = 1;

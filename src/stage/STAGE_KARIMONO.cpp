@@ -123,7 +123,7 @@ void STAGE_KARIMONO::setUpAreas() {
 
 void STAGE_KARIMONO::setUpSounds() {
   auto walking = [this](const Clip& who, int from, int to) {
-    return [who, from, to] { return who->visible && who->currentFrame() >= from && who->currentFrame() <= to; };
+    return [who, from, to] { return who->visible && atOrPast(who, from) && who->currentFrame() <= to; };
   };
   setSoundCues({
       {"duoCameo_op", 10, "SE_RUN"},

@@ -413,7 +413,7 @@ void STAGE_ONI::endWith(const StageEnding& ending, const Clip& shown) {
 StageEnding STAGE_ONI::afterSceneEnding(const std::string& tag, int sticker, Clip watched, int frame, Clip scene,
                                         std::vector<Clip> clips, int afterSeconds) {
   StageEnding e{.endTag = tag, .stickers = {sticker}};
-  e.until = [watched, frame] { return watched->currentFrame() >= frame; };
+  e.until = [watched, frame] { return atOrPast(watched, frame); };
   e.fade = StageFade{.picture = fadeMC,
                      .inStep = 0.02,
                      .outStep = 0.02,

@@ -52,7 +52,7 @@ void STAGE_OUDAN::onTap(int button) {
 
 // Doing nothing: the walk reaches the police.
 void STAGE_OUDAN::onGame() {
-  if (pipoBad1->currentFrame() < WALK_CAUGHT_FRAME) return;
+  if (!atOrPast(pipoBad1, WALK_CAUGHT_FRAME)) return;
   coneAtari->visible = false;
   singouki->stop();
   badFlg1 = 1;
@@ -86,7 +86,7 @@ void STAGE_OUDAN::dropCone() {
   playSE("SE_PAKA");
   badFlg2 = 1;
   StageEnding e{"BAD1", {2}, 8};
-  e.countWhen = [this] { return poliBad2->currentFrame() >= CONE_RUN_FRAME; };
+  e.countWhen = [this] { return atOrPast(poliBad2, CONE_RUN_FRAME); };
   beginEnding(e);
 }
 

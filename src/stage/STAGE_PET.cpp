@@ -8,7 +8,7 @@
 namespace {
 
 bool between(const PuzzleStage::Clip& c, int first, int last) {
-  return c && c->currentFrame() >= first && c->currentFrame() <= last;
+  return atOrPast(c, first) && c->currentFrame() <= last;
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ void STAGE_PET::_start() {
 // ---- the opening ----
 
 void STAGE_PET::onOpening() {
-  if (pipo_OP->currentFrame() >= OPENING_END_FRAME) {
+  if (atOrPast(pipo_OP, OPENING_END_FRAME)) {
     openingOver();
   } else if (isRetry()) {
     pipo_OP->gotoAndStop(OPENING_END_FRAME);
@@ -218,7 +218,7 @@ void STAGE_PET::onTap(int button) {
       playAll({kaki});
       break;
     case BTN_KOI_100:
-      if (pond_right->currentFrame() < KOI_COIN_FRAME) break;
+      if (!atOrPast(pond_right, KOI_COIN_FRAME)) break;
       setLive(atari_koi_100, false);
       hide({yen});
       getItem(ITEM_COIN);

@@ -293,11 +293,11 @@ void STAGE_RYOSIN::onGame() {
     hide({mama_kedama});
     show({motherClip()});
   }
-  if (!leftFreed_ && mama_ami2->visible && mama_ami2->currentFrame() >= AMI2_LEFT_FREE_FRAME) {
+  if (!leftFreed_ && mama_ami2->visible && atOrPast(mama_ami2, AMI2_LEFT_FREE_FRAME)) {
     leftFreed_ = true;
     leftBtnOnFlg = 1;
   }
-  if (!rightFreed_ && papa_hasami->visible && papa_hasami->currentFrame() >= HASAMI_RIGHT_FREE_FRAME) {
+  if (!rightFreed_ && papa_hasami->visible && atOrPast(papa_hasami, HASAMI_RIGHT_FREE_FRAME)) {
     rightFreed_ = true;
     rightBtnOnFlg = 1;
   }
@@ -308,7 +308,7 @@ void STAGE_RYOSIN::onGame() {
       Clearflg = CLEAR_PLAYING;
     }
   }
-  if (Clearflg == CLEAR_PLAYING && pipo_clear->currentFrame() >= CLEAR_BLACK_FRAME) beginClear();
+  if (Clearflg == CLEAR_PLAYING && atOrPast(pipo_clear, CLEAR_BLACK_FRAME)) beginClear();
 }
 
 // ---- drops ----
@@ -404,7 +404,7 @@ void STAGE_RYOSIN::stepClear() {
       Clearflg = CLEAR_AFTER_SCENE;
       break;
     case CLEAR_AFTER_SCENE:
-      if (pipo_after->currentFrame() < AFTER_SCROLL_FRAME) break;
+      if (!atOrPast(pipo_after, AFTER_SCROLL_FRAME)) break;
       leftMoveFlg = 1;
       Clearflg = CLEAR_SCROLLED;
       break;

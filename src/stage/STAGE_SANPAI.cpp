@@ -187,7 +187,7 @@ void STAGE_SANPAI::onTap(int button) {
       break;
     case BTN_COIN: {
       Clip goen = part(woter_clear, "goen");
-      if (!goen || woter_clear->currentFrame() < COIN_FRAME || goen->currentFrame() < COIN_RESTS_FRAME) break;
+      if (!goen || !atOrPast(woter_clear, COIN_FRAME) || !atOrPast(goen, COIN_RESTS_FRAME)) break;
       setLive(atari_goen, false);
       hide({goen});
       getItem(ITEM_COIN);

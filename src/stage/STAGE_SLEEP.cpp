@@ -151,7 +151,7 @@ void STAGE_SLEEP::onTap(int button) {
 // The bag opens only once the left classmate has stirred, and gives its two things one
 // at a time; emptied, it only shuts and opens again.
 void STAGE_SLEEP::tapBag() {
-  if (mob_hidari_kesigomu->currentFrame() < CLASSMATE_STIRRED_FRAME) return;
+  if (!atOrPast(mob_hidari_kesigomu, CLASSMATE_STIRRED_FRAME)) return;
   if (badFlg != 0 || clearflg != CLEAR_NONE) return;
   switch (randFlg) {
     case 0:
@@ -226,7 +226,7 @@ StageEnding STAGE_SLEEP::badEnding(int bad) {
   if (bad == 1) {
     // The devil plays on, opaque, and the hero drops off when it is upon him.
     e.eachFrame = [this] {
-      if (pipo_bad1->visible || devil->currentFrame() < DEVIL_DOZE_FRAME) return;
+      if (pipo_bad1->visible || !atOrPast(devil, DEVIL_DOZE_FRAME)) return;
       playSE("SE_DOWN_2");
       MovieClipStert(pipo_bad1.get());
       hide({mob_back, pipo_normal});
@@ -258,7 +258,7 @@ void STAGE_SLEEP::stepClear() {
   constexpr double kFull = 1 - 1e-9;  // fifty steps of 0.02 make full black
   switch (clearflg) {
     case CLEAR_PLAYING:
-      if (clearPipo->currentFrame() < CLEAR_FADE_FRAME) return;
+      if (!atOrPast(clearPipo, CLEAR_FADE_FRAME)) return;
       clearflg = CLEAR_FADING_IN;
       fade->alpha = 0;
       fade->visible = true;

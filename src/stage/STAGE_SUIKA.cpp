@@ -310,7 +310,7 @@ void STAGE_SUIKA::startFannedSmoke() {
 void STAGE_SUIKA::clearSequence() {
   hideArrows();
   if (smokeflg == SMOKE_WAITING) {
-    if (grill_on_puton->currentFrame() < GRILL_FANNED_FRAME) return;
+    if (!atOrPast(grill_on_puton, GRILL_FANNED_FRAME)) return;
     startFannedSmoke();
     hoseiCnt = GRILL_FANNED_FRAME;
     smokeflg = SMOKE_WAITED;
@@ -354,7 +354,7 @@ void STAGE_SUIKA::clearSequence() {
 // The clear picture's last frame counts as reached, so that a shorter picture cannot
 // hold the clear back for ever.
 bool STAGE_SUIKA::clearPicturePast(int frame) const {
-  return pipo_clear_pipo->currentFrame() >= std::min(frame, pipo_clear_pipo->totalFrames());
+  return atOrPast(pipo_clear_pipo, std::min(frame, pipo_clear_pipo->totalFrames()));
 }
 
 void STAGE_SUIKA::hideArrows() {

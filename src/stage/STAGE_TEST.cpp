@@ -167,8 +167,8 @@ void STAGE_TEST::itemsFullNotice() { itemMax->gotoAndPlay(1); }
 // Both watches test "at or past" their frame, so that a pause landing on the frame
 // neither keeps the paper nor loses the poster.
 void STAGE_TEST::onGame() {
-  if (miseringFlg == 1 && pipoMiseru->currentFrame() >= pipoMiseru->totalFrames() - 2) paperBack();
-  if (posterGetFlg == 1 && poster->visible && poster->currentFrame() >= POSTER_GRANT_FRAME)
+  if (miseringFlg == 1 && atOrPast(pipoMiseru, pipoMiseru->totalFrames() - 2)) paperBack();
+  if (posterGetFlg == 1 && poster->visible && atOrPast(poster, POSTER_GRANT_FRAME))
     posterOut();
 }
 

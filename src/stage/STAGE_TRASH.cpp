@@ -117,7 +117,7 @@ void STAGE_TRASH::beforeSteps() {
 // Done with the tongs, he holds them out: from his last frame but one they can be
 // taken back (also when a pause held him on that frame).
 void STAGE_TRASH::onGame() {
-  if (badboyHasami1->visible && badboyHasami1->currentFrame() >= badboyHasami1->totalFrames() - 1)
+  if (badboyHasami1->visible && atOrPast(badboyHasami1, badboyHasami1->totalFrames() - 1))
     setLive(hasamiAtari2, true);
 }
 

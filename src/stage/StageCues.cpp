@@ -1,11 +1,12 @@
 #include "stage/StageCues.h"
 
 #include "lib/SoundMaster.h"
+#include "stage/FramePass.h"
 
 bool CueAt::matches(const platform::MovieClip& clip) const {
   if (!label.empty()) return (latest ? clip.currentLabel() : clip.currentFrameLabel()) == label;
   if (fromEnd > 0) return clip.currentFrame() == clip.totalFrames() - (fromEnd - 1);
-  return orLater ? clip.currentFrame() >= frame : clip.currentFrame() == frame;
+  return orLater ? atOrPast(clip, frame) : clip.currentFrame() == frame;
 }
 
 template <class Entry>

@@ -22,7 +22,7 @@ struct CueAt {
     at.latest = true;
     return at;
   }
-  // At or past the frame (a clip that may skip over it while the stage is paused).
+  // At, or once past, the frame (a clip that may skip over it while the stage is paused).
   static CueAt from(int frameNo) {
     CueAt at(frameNo);
     at.orLater = true;

@@ -49,6 +49,7 @@ class FrameProbe : public PuzzleStage {
   using PuzzleStage::btnFlg;
   using PuzzleStage::earnSticker;
   using PuzzleStage::hide;
+  using PuzzleStage::isAtOrRested;
   using PuzzleStage::isLive;
   using PuzzleStage::onDrop;
   using PuzzleStage::setSoundCues;
@@ -429,6 +430,37 @@ TEST_F(FrameTest, WatchesRunTheirActions) {
   stage->setWatches({{"walker", CueAt::last(), [&] { ++seen; }}});
   step(20);
   EXPECT_EQ(seen, 2);
+}
+
+// A watch on frame 5 of the looping walker (10 frames) whose stage looks only at the
+// frames listed, as when a popup carries the clip over the frame: each form answers
+// "at, or once past" in its way.
+TEST_F(FrameTest, AWatchedFrameIsSeenAtOrOncePastIt) {
+  make();
+  struct Look {
+    int frame;
+    bool atOrPast, pass;
+  };
+  const Look looks[] = {
+      {3, false, false}, {7, true, true},  // carried over 5: seen once past it
+      {8, true, false},  {10, true, false}, {2, false, false},  // looped round
+      {5, true, true},   {6, true, false},  // on the frame itself
+  };
+  FramePass pass;
+  for (const Look& l : looks) {
+    stage->walker->gotoAndStop(l.frame);
+    EXPECT_EQ(atOrPast(stage->walker, 5), l.atOrPast) << "frame " << l.frame;
+    EXPECT_EQ(pass.reached(*stage->walker, 5), l.pass) << "frame " << l.frame;
+  }
+  EXPECT_FALSE(atOrPast(PuzzleStage::Clip{}, 1));  // a missing clip never gets there
+
+  // A clip whose run ends at rest on frame 1 has gone past once it rests there.
+  stage->door->gotoAndStop(1);
+  EXPECT_TRUE(FrameProbe::isAtOrRested(stage->door, 4));
+  stage->door->gotoAndPlay(2);
+  EXPECT_FALSE(FrameProbe::isAtOrRested(stage->door, 4));
+  stage->door->gotoAndStop(5);
+  EXPECT_TRUE(FrameProbe::isAtOrRested(stage->door, 4));
 }
 
 TEST_F(FrameTest, DropsOnlyInPlayFirstAreaDecidesHiddenAreasStillTake) {
