@@ -1,5 +1,7 @@
 #include "platform/library.h"
 
+#include "platform/art_pack_layout.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -187,12 +189,8 @@ std::map<std::string, ParsedFolder>& parsedFolders() {
 
 void Library::loadFolder(const std::string& folder) {
   namespace fs = std::filesystem;
-  std::vector<fs::path> files;
+  const std::vector<fs::path> files = artpack::jsonFiles(folder);
   std::error_code ec;
-  for (auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  if (ec) throw ManifestError(folder + ": cannot read the art folder (" + ec.message() + ")");
-  std::sort(files.begin(), files.end());
   FolderStamp stamp;
   for (auto& f : files) {
     auto size = fs::file_size(f, ec);

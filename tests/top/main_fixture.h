@@ -9,6 +9,7 @@
 #include "asset_dir.h"
 #include "platform/library.h"
 #include "platform/mouse_event.h"
+#include "SelectScene.h"
 #include "support/whole_game_test.h"
 
 namespace maintest {
@@ -31,6 +32,19 @@ class MainTest : public testsupport::WholeGameTest {
     controller().toScene(cls);
     ASSERT_GT(framesUntilStarted(), 0);
     frames(8);
+  }
+  std::string userDb() const { return root + "/data/pipoDB.db"; }
+  std::string backupDb() const { return root + "/data/pipoDB_BACKUP.db"; }
+  // A run that clears stage 3 with one of its stickers, switches the sound off and goes
+  // to the stage select, whose scene change backs the save up.
+  void earnAClear() {
+    ASSERT_GT(framesUntilStarted(), 0);
+    pro().setStageSelectNo(3);
+    pro().setStickerStatGameScene(3);
+    pro().setEndFlg("CLEAR1");
+    pro()._loop();
+    main->setSoundNg(1);
+    goTo(SelectScene::sceneClass());
   }
   void backKey() {
     runtime->postInput(platform::Runtime::InputKind::Key, 0, 0, platform::KeyboardEvent::BACK);

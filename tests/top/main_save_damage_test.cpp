@@ -67,20 +67,11 @@ enum class Outcome { Unnoticed, RecoveredSilently, RecoveredByChoice };
 
 class MainSaveDamageTest : public MainTest {
  protected:
-  std::string userDb() const { return root + "/data/pipoDB.db"; }
-  std::string backupDb() const { return root + "/data/pipoDB_BACKUP.db"; }
   OneSQL& layer() { return dynamic_cast<MySqlLite&>(*main->so).layer(); }
 
-  // A run that clears stage 3 with one of its stickers, switches the sound off and goes
-  // to the stage select, whose scene change backs the save up; the program then ends.
+  // A run that earns a clear, backed up; the program then ends.
   void earn() {
-    ASSERT_GT(framesUntilStarted(), 0);
-    pro().setStageSelectNo(3);
-    pro().setStickerStatGameScene(3);
-    pro().setEndFlg("CLEAR1");
-    pro()._loop();
-    main->setSoundNg(1);
-    goTo(SelectScene::sceneClass());
+    earnAClear();
     stopGame();
     savedUser = bytesOf(userDb());
     savedBackup = bytesOf(backupDb());

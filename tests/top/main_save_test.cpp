@@ -18,19 +18,6 @@ namespace {
 
 class MainSaveTest : public MainTest {
  protected:
-  std::string userDb() const { return root + "/data/pipoDB.db"; }
-
-  // A run that clears stage 3 with one of its stickers, switches the sound off and
-  // goes to the stage select, whose scene change backs the save up.
-  void earn() {
-    ASSERT_GT(framesUntilStarted(), 0);
-    pro().setStageSelectNo(3);
-    pro().setStickerStatGameScene(3);
-    pro().setEndFlg("CLEAR1");
-    pro()._loop();
-    main->setSoundNg(1);
-    goTo(SelectScene::sceneClass());
-  }
   void expectEarned(const std::string& run) {
     EXPECT_TRUE(pro().isCleared(3)) << run;
     EXPECT_EQ(pro().checkStageStat(6), Tables::STEP_KAIHO_TAIKI) << run << ": the stage the clear opened";
@@ -51,7 +38,7 @@ TEST_F(MainSaveTest, ASaveGoneOrEmptyAtAStartComesBackFromTheBackup) {
       {"empty", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }},
       {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
   };
-  ASSERT_NO_FATAL_FAILURE(earn());
+  ASSERT_NO_FATAL_FAILURE(earnAClear());
   for (const auto& [name, damage] : damages) {
     SCOPED_TRACE(name);
     ASSERT_NO_FATAL_FAILURE(nextRun([&] { damage(userDb()); }));
