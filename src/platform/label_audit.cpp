@@ -75,6 +75,16 @@ bool overlap(const Rect& a, const Rect& b) {
   return w > 2 * kSlack && h > 2 * kSlack;
 }
 
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+std::string rectText(const Rect& r) {
+  return "(" + number(r.x) + ", " + number(r.y) + ", " + number(r.width) + " x " + number(r.height) + ")";
+}
+
 class Walk {
  public:
   explicit Walk(const LabelAuditSettings& settings) : settings_(settings) {}
@@ -287,14 +297,6 @@ class Walk {
     return seen;
   }
 
-  static std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-  }
-  static std::string rectText(const Rect& r) {
-    return "(" + number(r.x) + ", " + number(r.y) + ", " + number(r.width) + " x " + number(r.height) + ")";
-  }
 
   const LabelAuditSettings& settings_;
   std::vector<Cover> covers_;
@@ -339,7 +341,11 @@ void LabelAuditRecord::look(const DisplayObject& root, const LabelAuditSettings&
 
 std::string LabelAuditRecord::describe() const {
   std::string out;
-  for (auto& [moment, p] : problems_) out += moment + ": " + describeLabelProblems({p});
+  for (auto& [moment, p] : problems_) {
+    std::string line = describeLabelProblems({p});
+    line.insert(line.size() - 1, "; its ink " + rectText(p.inked) + " in " + rectText(p.shape));
+    out += moment + ": " + line;
+  }
   return out;
 }
 

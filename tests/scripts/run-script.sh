@@ -56,6 +56,32 @@ out=$("$pipo" --headless --data-dir "$data" --script "$run" 2>&1)
 status=$?
 printf '%s\n' "$out" | tail -40
 
+# (Only a run that came to its end has read its labels.)
+if [ "$audit" = 1 ] && { [ "$status" = 0 ] || printf '%s\n' "$out" | grep -q '^  labels a person cannot read, at '; }; then
+  # Label faults not mended yet are listed, one a line as "NAME | FAULT", in
+  # label-audit-known-faults.txt: a listed one does not fail the run, a new one does,
+  # and so does a listed one that is gone (strike it from the list).
+  known_file="$(dirname "$0")/label-audit-known-faults.txt"
+  fault_key() { sed -E 's/^(line [0-9]+|the end): //; s/; its ink .*//; s/\(-?[0-9.]+, -?[0-9.]+, [0-9.]+ x [0-9.]+\)/(...)/g; s/[0-9.]+:1\)/...:1)/; s/at [0-9.]+ px/at ... px/'; }
+  seen=""
+  if [ "$status" = 1 ] && printf '%s\n' "$out" | grep -q '^  labels a person cannot read, at '; then
+    seen=$(printf '%s\n' "$out" | grep -E '^(line [0-9]+|the end): "' | fault_key | sort -u)
+  fi
+  listed=$(grep -F -- "$name | " "$known_file" 2>/dev/null | sed "s/^[^|]*| //" | sort -u)
+  new_faults=$(comm -23 <(printf '%s\n' "$seen" | sed '/^$/d') <(printf '%s\n' "$listed" | sed '/^$/d'))
+  gone=$(comm -13 <(printf '%s\n' "$seen" | sed '/^$/d') <(printf '%s\n' "$listed" | sed '/^$/d'))
+  if [ -n "$gone" ]; then
+    printf '%s\n' "$gone" | sed "s/^/run-script: mended, strike from $(basename "$known_file"): $name | /"
+    exit 1
+  fi
+  if [ -n "$seen" ] && [ -z "$new_faults" ]; then
+    echo "run-script: $name: $(printf '%s\n' "$seen" | wc -l) label faults, all known"
+    status=0
+  elif [ -n "$new_faults" ]; then
+    printf '%s\n' "$new_faults" | sed "s/^/run-script: new label fault: $name | /"
+  fi
+fi
+
 if [ "$status" != "$want_exit" ]; then
   echo "run-script: $name exited $status, expected $want_exit"
   exit 1
