@@ -1,6 +1,7 @@
 #include "script/label_audit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -20,12 +21,18 @@ namespace {
 const double kSlack = 1;      // a pixel of rounding either way
 const double kOpaque = 0.5;   // a shape this solid hides what it covers
 const double kCurtain = 0.3;  // a whole-screen shape this solid starts a new layer
+// A solid shape of another symbol this large (a zoomed-in view, a finish sign, an inner
+// panel) stands over the play as a popup does: the player looks at it, and what peeks
+// out of a label below it is not there to be read while it stands.
+const double kPanelShare = 1.0 / 6;
 
 struct Cover {
   Rect rect;
   uint32_t rgb;
   double alpha;
   int order, layer;
+  std::string art;  // the art symbol that draws it
+  bool panel = false;
 };
 
 struct Label {
@@ -66,6 +73,16 @@ bool overlap(const Rect& a, const Rect& b) {
   double w = std::min(a.right(), b.right()) - std::max(a.x, b.x);
   double h = std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y);
   return w > 2 * kSlack && h > 2 * kSlack;
+}
+
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+std::string rectText(const Rect& r) {
+  return "(" + number(r.x) + ", " + number(r.y) + ", " + number(r.width) + " x " + number(r.height) + ")";
 }
 
 class Walk {
@@ -167,6 +184,7 @@ class Walk {
       // Points spread over the text: each hidden by a solid shape drawn later, or not.
       std::vector<const Cover*> over;
       int hidden = 0;
+      bool underPanel = false;
       const int kCols = 12, kRows = 4;
       for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
@@ -181,11 +199,13 @@ class Walk {
             }
           }
           if (!hit) continue;
+          if (hit->panel && hit->art != l.art) underPanel = true;
           ++hidden;
           if (std::find(over.begin(), over.end(), hit) == over.end()) over.push_back(hit);
         }
       }
       if (hidden == kCols * kRows && !settings_.alone) continue;  // wholly behind something: not to be read now
+      if (underPanel && !settings_.alone) continue;
       if (!l.fits) report(l, "does not fit its shape");
       else if (!inside(l.inked, l.shape)) report(l, "runs out of its shape");
       if (!settings_.alone && !inside(l.inked, settings_.screen)) report(l, "runs past the edge of the screen");
@@ -199,7 +219,9 @@ class Walk {
       if (hidden > 0) {
         std::vector<Rect> rects;
         for (const Cover* c : over) rects.push_back(c->rect);
-        report(l, "is partly covered by a shape drawn over it at " + rectText(rects.front()), rects);
+        report(l, "is partly covered by a shape drawn over it at " + rectText(rects.front()) +
+                      (over.front()->art.empty() ? "" : " (art " + over.front()->art + ")"),
+               rects);
       }
       for (size_t j = i + 1; j < labels_.size(); ++j) {
         const Label& o = labels_[j];
@@ -236,7 +258,8 @@ class Walk {
     bool curtain = alpha >= kCurtain && rect.x <= s.x + kSlack && rect.y <= s.y + kSlack &&
                    rect.right() >= s.right() - kSlack && rect.bottom() >= s.bottom() - kSlack;
     if (curtain) ++layer_;
-    covers_.push_back({rect, rgb, alpha, order_++, layer_});
+    bool panel = !curtain && rect.width * rect.height >= kPanelShare * s.width * s.height;
+    covers_.push_back({rect, rgb, alpha, order_++, layer_, art_, panel});
   }
 
   void addLabel(Label label) {
@@ -274,14 +297,6 @@ class Walk {
     return seen;
   }
 
-  static std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-  }
-  static std::string rectText(const Rect& r) {
-    return "(" + number(r.x) + ", " + number(r.y) + ", " + number(r.width) + " x " + number(r.height) + ")";
-  }
 
   const LabelAuditSettings& settings_;
   std::vector<Cover> covers_;
@@ -307,6 +322,30 @@ std::string describeLabelProblems(const std::vector<LabelProblem>& problems) {
   for (auto& p : problems)
     out += "\"" + p.text + "\" (" + (p.where.empty() ? "?" : p.where) + (p.art.empty() ? "" : ", art " + p.art) + ") " +
            p.what + "\n";
+  return out;
+}
+
+void LabelAuditRecord::look(const DisplayObject& root, const LabelAuditSettings& settings, const std::string& moment) {
+  ++looks_;
+  for (auto& p : auditLabels(root, settings)) {
+    // The same fault where the label has moved on (a scrolling stage) is the same fault:
+    // places in the text are left out of its key.
+    std::string key = p.art + "|" + p.where + "|" + p.text + "|";
+    for (char c : p.what)
+      if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') key += c;
+    if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) continue;
+    keys_.push_back(key);
+    problems_.emplace_back(moment, p);
+  }
+}
+
+std::string LabelAuditRecord::describe() const {
+  std::string out;
+  for (auto& [moment, p] : problems_) {
+    std::string line = describeLabelProblems({p});
+    line.insert(line.size() - 1, "; its ink " + rectText(p.inked) + " in " + rectText(p.shape));
+    out += moment + ": " + line;
+  }
   return out;
 }
 

@@ -47,4 +47,21 @@ std::vector<LabelProblem> auditLabels(const DisplayObject& root, const LabelAudi
 // One line per problem.
 std::string describeLabelProblems(const std::vector<LabelProblem>& problems);
 
+// The labels of a whole run looked at many times (before each input of a play-through):
+// each problem once, with the first moment it was seen, so that a label that stays
+// wrong for a whole stage is one line, not one a moment.
+class LabelAuditRecord {
+ public:
+  void look(const DisplayObject& root, const LabelAuditSettings& settings, const std::string& moment);
+  bool clean() const { return problems_.empty(); }
+  int looks() const { return looks_; }
+  // One line per problem, with the moment it was first seen.
+  std::string describe() const;
+
+ private:
+  std::vector<std::pair<std::string, LabelProblem>> problems_;  // moment, problem
+  std::vector<std::string> keys_;
+  int looks_ = 0;
+};
+
 }  // namespace platform

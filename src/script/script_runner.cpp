@@ -268,6 +268,8 @@ bool ScriptRunner::parse(const std::string& text, std::vector<ScriptLine>& lines
       PauseSweep::Rule rule;
       std::string why;
       if (!PauseSweep::parseRule(std::vector<std::string>(w.begin() + 1, w.end()), rule, why)) return fail(why);
+    } else if (verb == "audit") {
+      if (w.size() != 2 || w[1] != "labels") return fail("audit takes labels");
     } else if (verb == "outcome") {
       if (w.size() != 1) return fail("outcome takes nothing");
     } else if (verb == "shot") {
@@ -744,6 +746,10 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
     sweep_->add(rule);
     return true;
   }
+  if (verb == "audit") {
+    labelAudit_ = std::make_unique<LabelAuditRecord>();
+    return true;
+  }
   if (verb == "outcome") {
     std::string now = hooks_.outcome();
     if (now.empty()) {
@@ -785,6 +791,13 @@ bool ScriptRunner::runLine(const ScriptLine& line, std::string& failure) {
     return false;
   }
   return true;
+}
+
+void ScriptRunner::auditLabelsNow(const std::string& moment) {
+  LabelAuditSettings settings;
+  // A sweep's own popups stand over the play only for the sweep's sake.
+  if (sweep_) settings.leaveOut = [this](const DisplayObject& o) { return hooks_.isPausePopup(o); };
+  labelAudit_->look(runtime_.stage(), settings, moment);
 }
 
 bool ScriptRunner::sweepInput(const ScriptLine& line, std::string& failure) {
@@ -838,6 +851,7 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines) {
     const std::string& verb = line.words[0];
     const bool input = verb == "tap" || verb == "drag" || verb == "drag-item" || verb == "press";
     if (sweep_ && sweepFailure_.empty()) sweep_->beforeLine(input, sweepFailure_);
+    if (labelAudit_ && (input || verb == "same-gap")) auditLabelsNow("line " + std::to_string(line.number));
     bool ok = sweepFailure_.empty() && runLine(line, failure);
     if (ok && sweep_ && sweepFailure_.empty() && (verb == "tap" || verb == "drag" || verb == "drag-item"))
       ok = sweepInput(line, failure);
@@ -847,6 +861,13 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines) {
   if (sweep_) {
     std::string failure;
     if (!sweep_->finish(failure)) return failed(lines.back(), "pause sweep: " + failure);
+  }
+  if (labelAudit_) {
+    auditLabelsNow("the end");
+    if (!labelAudit_->clean())
+      return failed(lines.back(), "labels a person cannot read, at " + std::to_string(labelAudit_->looks()) +
+                                      " looks:\n" + labelAudit_->describe());
+    out_ << "audit: labels read at " << labelAudit_->looks() << " moments, all readable\n";
   }
   return 0;
 }

@@ -8,7 +8,7 @@
 //   drag-item SLOT PATH|X Y [FRAMES] | key back | suspend | resume | clock +MINUTES
 //   stage TAG | progress tutorial-done | progress open TAG | shot FILE.png | dump [PATH]
 //   key backspace|escape | type TEXT
-//   sweep KIND every N [from K] | sweep KIND inputs [after D] | outcome
+//   sweep KIND every N [from K] | sweep KIND inputs [after D] | outcome | audit labels
 //
 // type enters TEXT ("quoted" when it holds blanks) into the input field that has the
 // focus, as the keyboard would; it fails when no field has it (tap one first).
@@ -36,6 +36,9 @@
 //
 // `sweep` makes the rest of the run a pause sweep (pause_sweep.h); `outcome` prints
 // what the play-through leaves behind, in the form `outcome TEXT` checks.
+// `audit labels` reads every label on the screen before each input of the rest of the
+// run and at its end, as readable does, and fails the run at its end with every
+// problem it saw, each once.
 //
 // Exit status: 0 all held, 1 an expectation failed, 2 the script does not parse.
 //
@@ -55,6 +58,7 @@
 #include <string>
 #include <vector>
 
+#include "script/label_audit.h"
 #include "platform/runtime.h"
 #include "platform/trace.h"
 #include "script/pause_sweep.h"
@@ -108,6 +112,7 @@ class ScriptRunner {
   void postPointer(Runtime::InputKind kind, double x, double y);
   // A tap or drop of the script, with the pauses a sweep makes in its gap.
   bool sweepInput(const ScriptLine& line, std::string& failure);
+  void auditLabelsNow(const std::string& moment);
   void commit(const Evaluation& e);
   bool pointOnScreen(double x, double y, std::string& failure) const;
   std::optional<Point> centreOf(const std::string& path, std::string& failure) const;
@@ -124,6 +129,7 @@ class ScriptRunner {
   long framesRun_ = 0;              // every frame the script has stepped
   std::optional<long> mark_;        // framesRun_ at the last mark
   std::unique_ptr<PauseSweep> sweep_;
+  std::unique_ptr<LabelAuditRecord> labelAudit_;
   // Frames the script itself has stepped (a sweep's own frames are not counted).
   long scriptFrames_ = 0;
   // The sweep makes an input again: its frames are the sweep's.

@@ -304,3 +304,46 @@ TEST_F(ScriptRunnerTest, SameGapSendsATapIntoTheGapTheLineBeforeLeftOpen) {
   const auto one = std::to_string(runtime->frameCount() - 1);
   EXPECT_EQ(seen, (std::vector<std::string>{"a down " + start, "a click " + one, "b down " + one, "b click " + one}));
 }
+
+// A labelled box, and a solid prop that slides over its caption between two taps.
+TEST_F(ScriptRunnerTest, AuditLabelsReadsTheScreenBeforeEachInputAndTellsEachProblemOnce) {
+  auto wall = std::make_shared<platform::Sprite>();
+  wall->graphics.beginFill(0xf0f0f0);
+  wall->graphics.drawRect(0, 0, 400, 200);
+  wall->graphics.drawCaption("かべの貼り紙", {10, 10, 380, 60}, 24, 0xff202020);
+  wall->name = "wall";
+  auto prop = touchBox("prop", 500, 500);
+  prop->graphics.clear();
+  prop->graphics.beginFill(0x804020);
+  prop->graphics.drawRect(0, 0, 100, 100);
+  stage().addChild(wall);
+  stage().addChild(prop);
+  // prop goes over the caption once the first tap is in, and stays there.
+  prop->addEventListener(platform::MouseEvent::CLICK, [&](platform::Event&) {
+    prop->x = 20;
+    prop->y = 0;
+  });
+
+  EXPECT_EQ(run("audit labels\nframes 1\ntap 50 50\nframes 1\n"), 0) << out.str();
+  EXPECT_NE(out.str().find("labels read at 2 moments, all readable"), std::string::npos) << out.str();
+
+  prop->x = 500;
+  prop->y = 500;
+  out.str("");
+  const int status = run("audit labels\ntap prop\nframes 2\ntap 600 1000\nframes 2\ntap 600 1000\n");
+  EXPECT_EQ(status, 1) << "the run goes on to its end, and fails there";
+  const std::string said = out.str();
+  EXPECT_NE(said.find("at 4 looks"), std::string::npos) << said;
+  EXPECT_NE(said.find("line 4: \"かべの貼り紙\" (stage.wall) is partly covered"), std::string::npos)
+      << "named at the first input that saw it: " << said;
+  size_t first = said.find("かべの貼り紙");
+  EXPECT_EQ(said.find("かべの貼り紙", first + 1), std::string::npos) << "seen at three moments, told once: " << said;
+
+  // Without the line, nothing is read.
+  prop->x = 20;
+  out.str("");
+  EXPECT_EQ(run("tap 600 1000\nframes 1\n"), 0) << out.str();
+  EXPECT_EQ(out.str().find("audit"), std::string::npos);
+  EXPECT_EQ(run("audit"), 2);
+  EXPECT_NE(out.str().find("audit takes labels"), std::string::npos) << out.str();
+}

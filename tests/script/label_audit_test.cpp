@@ -1,0 +1,41 @@
+// What the label audit counts as covered on a whole screen: a prop over a label hides
+// part of it, a large panel of another symbol (a zoomed view) stands over the play as
+// a popup does and leaves what peeks out below it unread.
+#include "script/label_audit.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime_fixture.h"
+
+namespace {
+
+class LabelAuditTest : public RuntimeTest {};
+
+TEST_F(LabelAuditTest, APropCoversALabelAndAPanelStandsOverThePlay) {
+  struct Case {
+    const char* over;  // a box drawn over the right part of the caption
+    bool reported;
+  };
+  const Case cases[] = {
+      {R"({"x": 80, "y": 0, "w": 120, "h": 80, "color": "#804020"})", true},
+      // A sixth of the screen and more, from another symbol.
+      {R"({"x": 80, "y": 0, "w": 460, "h": 460, "color": "#804020"})", false},
+  };
+  for (const Case& c : cases) {
+    platform::Library::global().clearSymbols();
+    loadArt(std::string(R"({"symbols": [
+      {"class": "Wall", "box": {"x": 0, "y": 0, "w": 640, "h": 300, "color": "#f0f0f0", "caption": "かべの貼り紙", "captionSize": 24}},
+      {"class": "Over", "box": )") + c.over + R"(},
+      {"class": "Room", "children": [{"symbol": "Wall", "name": "wall", "x": 0, "y": 100}, {"symbol": "Over", "name": "over", "x": 0, "y": 80}]}]})");
+    auto room = platform::Library::global().createClip("Room");
+    stage().addChild(room);
+    auto problems = platform::auditLabels(stage());
+    stage().removeChild(room.get());
+    EXPECT_EQ(!problems.empty(), c.reported) << c.over << "\n" << platform::describeLabelProblems(problems);
+    if (c.reported && !problems.empty())
+      EXPECT_NE(problems[0].what.find("partly covered by a shape drawn over it"), std::string::npos)
+          << problems[0].what;
+  }
+}
+
+}  // namespace
