@@ -343,6 +343,17 @@ DisplayObjectPtr ScriptRunner::findOutsidePausePopups(const DisplayObjectContain
   return nullptr;
 }
 
+std::shared_ptr<DisplayObject> ScriptRunner::resolveForCondition(const std::string& path, Evaluation& e) const {
+  std::string missing;
+  auto obj = resolvePath(path, missing);
+  if (!obj) {
+    // Nothing to look at: the condition is not checked, so neither it nor its negation holds.
+    e.checked = false;
+    e.seen = "no object named " + missing;
+  }
+  return obj;
+}
+
 ScriptRunner::Evaluation ScriptRunner::evaluate(const std::vector<std::string>& cond) {
   // Negations are counted, not nested: a line of any number of them takes no stack.
   size_t negations = 0;
@@ -366,13 +377,8 @@ ScriptRunner::Evaluation ScriptRunner::evaluateFrom(const std::vector<std::strin
   const std::string& kind = cond[first];
   std::vector<std::string> args(cond.begin() + static_cast<long>(first) + 1, cond.end());
   if (kind == "visible" || kind == "hidden") {
-    std::string missing;
-    auto obj = resolvePath(args[0], missing);
-    if (!obj) {
-      e.checked = false;
-      e.seen = "no object named " + missing;
-      return e;
-    }
+    auto obj = resolveForCondition(args[0], e);
+    if (!obj) return e;
     bool shown = true;
     for (DisplayObject* o = obj.get(); o && !dynamic_cast<Stage*>(o); o = o->parent())
       if (!o->visible) shown = false;
@@ -381,13 +387,8 @@ ScriptRunner::Evaluation ScriptRunner::evaluateFrom(const std::vector<std::strin
     return e;
   }
   if (kind == "frame") {
-    std::string missing;
-    auto obj = resolvePath(args[0], missing);
-    if (!obj) {
-      e.checked = false;
-      e.seen = "no object named " + missing;
-      return e;
-    }
+    auto obj = resolveForCondition(args[0], e);
+    if (!obj) return e;
     MovieClip* clip = obj->asMovieClip();
     if (!clip) {
       e.checked = false;
@@ -447,13 +448,8 @@ ScriptRunner::Evaluation ScriptRunner::evaluateFrom(const std::vector<std::strin
     return e;
   }
   if (kind == "readable") {
-    std::string missing;
-    auto obj = resolvePath(args[0], missing);
-    if (!obj) {
-      e.checked = false;
-      e.seen = "no object named " + missing;
-      return e;
-    }
+    auto obj = resolveForCondition(args[0], e);
+    if (!obj) return e;
     // Read on the whole screen, so that what covers them from elsewhere counts too.
     auto below = [&](const DisplayObject* o) {
       for (; o; o = o->parent())

@@ -100,6 +100,8 @@ class ScriptRunner {
   // The condition that starts at word first, its negations left to evaluate.
   Evaluation evaluateFrom(const std::vector<std::string>& condition, size_t first);
   std::shared_ptr<DisplayObject> resolvePath(const std::string& path, std::string& missing) const;
+  // The object a condition looks at, or none, with the evaluation told why.
+  std::shared_ptr<DisplayObject> resolveForCondition(const std::string& path, Evaluation& e) const;
   void step(int frames = 1);
 
  private:
