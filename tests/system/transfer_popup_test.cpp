@@ -16,6 +16,7 @@
 #include "pop/DataIkouPop.h"
 #include "system/MyClickManager.h"
 #include "transfer_fixture.h"
+#include "support/unstarted_main.h"
 
 using platform::Value;
 using transfertest::TransferTest;
@@ -23,8 +24,8 @@ using transfertest::TransferTest;
 namespace {
 
 // The application object without its start-up: a display root, a click manager, the store.
-struct PopMain : Main {
-  PopMain() : Main(NoStartUp{}) {
+struct PopMain : testsupport::UnstartedMain {
+  PopMain() : UnstartedMain() {
     _instance = this;
     myClickManager = std::make_unique<MyClickManager>();
   }
