@@ -61,9 +61,6 @@ Main::Main()
   }
 }
 
-Main::Main(NoStartUp)
-    : titleSceneClass(&TitleScene::sceneClass()), mainShori(std::make_unique<MainShori>()), myDB(std::make_unique<MyDB>()) {}
-
 // Parts that hold references to others go first: the progress reads the tables.
 Main::~Main() {
   if (app_) app_->removeEventListener(platform::KeyboardEvent::KEY_DOWN, keyDownId_);

@@ -44,9 +44,6 @@ class NativeApplication;
 
 class Main : public platform::MovieClip {
  public:
-  // Tag of the constructor without start-up (see below).
-  struct NoStartUp {};
-
   // Runs the start-up; the art (the curtain "Loading") must be loaded first. A second
   // application object does nothing: the first one stays.
   Main();
@@ -121,11 +118,6 @@ class Main : public platform::MovieClip {
   [[deprecated("2021/10/21")]] void _ad_disp_ng(platform::Event&) {}
 
  protected:
-  // An application object without the start-up, for tests that build the parts they
-  // need by hand (derive, call Main(NoStartUp{}), set _instance). It does not become
-  // the singleton by itself.
-  explicit Main(NoStartUp);
-
   static Main* _instance;
 
  private:

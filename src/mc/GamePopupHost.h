@@ -79,14 +79,8 @@ class GamePopupHost {
   // The stage alone, as the current tile shows it: 640 x 1120, white where nothing is drawn.
   platform::BitmapDataPtr snapshotPicture();
 
-  ItemGetPop* itemGetPop() const { return itemGetPop_.get(); }
-  CameraPop* cameraPop() const { return cameraPop_.get(); }
-  HintPop* hintPop() const { return hintPop_.get(); }
-  StageSharePop* stageSharePop() const { return stageSharePop_.get(); }
-  SharePop* sharePop() const { return sharePop_.get(); }
-  StageLvSelPop* stageLvSelPop() const { return stageLvSelPop_.get(); }
+  // The result popup, once made (the scene waits for it before opening it again).
   ResultPop* resultPop() const { return resultPop_.get(); }
-  BaseMenuPop* menuPop() const { return menuPop_.get(); }
 
  private:
   // Where a hint, share or level popup was asked for.

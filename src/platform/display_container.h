@@ -45,6 +45,14 @@ class DisplayObjectContainer : public DisplayObject {
     return std::dynamic_pointer_cast<T>(getChildByName(name));
   }
 
+  // The first child of that kind, in child order; null when there is none.
+  template <class T>
+  T* firstChildOf() const {
+    for (auto& child : children_)
+      if (auto* found = dynamic_cast<T*>(child.get())) return found;
+    return nullptr;
+  }
+
   const std::vector<DisplayObjectPtr>& children() const { return children_; }
 
   Rect contentBounds() const override;

@@ -15,7 +15,6 @@ const std::string kCameraPopClass = "CameraPop";
 }  // namespace
 
 CameraPop::CameraPop() : BasePop(CLASS_NAME) {
-  name = CLASS_NAME;
   dialogMC = getChild<platform::MovieClip>("_dialogMC");
   if (!dialogMC) {
     tessel::Log::logError(kCameraPopClass, "the art has no _dialogMC");

@@ -43,8 +43,6 @@ class DataIkouPop : public tessel::BaseMovieClipClass, public tessel::IFDisposab
   // Forgets the single instance; the next show makes a new one.
   void dispose() override;
 
-  // The layout clip (DataIkouPopMc), null when the art is missing.
-  platform::MovieClip* layoutClip() const { return layout_.get(); }
   // A panel or part of the layout by path ("jusin_in.input_mc.savekey_txt").
   platform::DisplayObjectPtr part(const std::string& path) const;
   bool isRequestOut() const { return requestOut_; }

@@ -12,7 +12,6 @@
 
 InGameMenuPop::InGameMenuPop(const std::string& className, const std::string& requestButton, int requestOpenFlg)
     : BaseMenuPop(className), requestOpenFlg(requestOpenFlg) {
-  name = className;  // scripts reach its buttons by it, as the other popups'
   dialogMC = getChild<platform::MovieClip>("_dialogMC");
   if (!dialogMC) {
     tessel::Log::logError(className, "the art has no _dialogMC; the menu has no buttons");

@@ -18,7 +18,6 @@ std::string ItemGetPop::artClass() {
 }
 
 ItemGetPop::ItemGetPop() : BasePop(artClass()) {
-  name = CLASS_NAME;
   dialogMC = getChild<platform::MovieClip>("_dialogMC");
   if (!dialogMC) {
     tessel::Log::logError(kItemGetPopClass, "the art has no _dialogMC");

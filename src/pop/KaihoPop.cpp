@@ -6,7 +6,6 @@
 #include "tessel/utility/McUtil.h"
 
 KaihoPop::KaihoPop() : BasePop(CLASS_NAME) {
-  name = CLASS_NAME;  // the instance name scripted runs reach it by, as the other popups
   dialogMC_ = getChild<platform::MovieClip>("_dialogMC");
   if (!dialogMC_) {
     tessel::Log::logError(CLASS_NAME, "the art has no _dialogMC");

@@ -3,7 +3,6 @@
 #include "tessel/core/Log.h"
 
 NoAdPop::NoAdPop() : BasePop(CLASS_NAME) {
-  name = CLASS_NAME;  // the instance name scripted runs reach it by, as the other popups
   dialogMC_ = getChild<platform::MovieClip>("_dialogMC");
   closeBtnMC_ = dialogMC_ ? dialogMC_->getChild<platform::MovieClip>("_closeBtn") : nullptr;
   if (!closeBtnMC_) {

@@ -58,7 +58,6 @@ void showResultPart(const std::shared_ptr<platform::MovieClip>& clip, bool visib
 }  // namespace
 
 ResultPop::ResultPop() : BasePop(CLASS_NAME, Timeline::Own) {
-  name = CLASS_NAME;  // the instance name scripted runs reach it by, as the other popups
   dialogMC_ = getChild<platform::MovieClip>("_dialogMC");
   adDummy_ = getChild<platform::MovieClip>("_adDummy");
   if (!dialogMC_) tessel::Log::logError(CLASS_NAME, "the art has no _dialogMC; the result cannot be shown");

@@ -102,6 +102,21 @@ bool isEndTag(const std::string& tag) {
 
 platform::ScriptHooks::Answer unchecked(const std::string& why) { return {false, why, false}; }
 
+// The transfer popup's layout while it stands on the application object, found as the
+// player would see it: a clip of its art class among the top-level children.
+bool isTransferLayout(platform::DisplayObject& object) {
+  platform::MovieClip* clip = object.asMovieClip();
+  return clip && clip->symbol() && clip->symbol()->className == DataIkouPop::LAYOUT_CLASS;
+}
+
+platform::DisplayObjectPtr shownTransferLayout() {
+  Main* main = Main::getInstance();
+  if (!main) return nullptr;
+  for (auto& child : main->children())
+    if (isTransferLayout(*child)) return child;
+  return nullptr;
+}
+
 bool shownOnStage(const platform::DisplayObject& object) {
   if (!object.isOnStage()) return false;
   for (const platform::DisplayObject* o = &object; o; o = o->parent())
@@ -115,7 +130,7 @@ bool shownOnStage(const platform::DisplayObject& object) {
 // bases is on screen from leaving its resting frame 1 until its close end parks it.
 // The transfer popup has no timeline of its own: its layout is on screen while shown.
 std::string GameScriptHooks::shownPopupName(platform::DisplayObject& object) {
-  if (DataIkouPop::isShown() && &object == DataIkouPop::getInstance()->layoutClip()) return DataIkouPop::CLASS_NAME;
+  if (isTransferLayout(object) && object.parent() == Main::getInstance()) return DataIkouPop::CLASS_NAME;
   std::string known = InGamePopups::shownPopupName(object);
   if (!known.empty()) return known;
   auto* base = dynamic_cast<tessel::BasePop*>(&object);
@@ -132,10 +147,7 @@ std::shared_ptr<platform::DisplayObjectContainer> GameScriptHooks::sceneRoot() {
   // A placeholder video covers the whole game and takes every touch.
   if (MaxStub* stub = Max::service()->stub(); stub && stub->videoView() && stub->videoView()->parent())
     return std::static_pointer_cast<platform::DisplayObjectContainer>(stub->videoView()->self());
-  if (DataIkouPop::isShown()) {
-    if (platform::MovieClip* layout = DataIkouPop::getInstance()->layoutClip(); layout && layout->parent())
-      return std::static_pointer_cast<platform::DisplayObjectContainer>(layout->self());
-  }
+  if (auto layout = shownTransferLayout()) return std::static_pointer_cast<platform::DisplayObjectContainer>(layout);
   Main* main = Main::getInstance();
   if (!main || !main->sceneController) return nullptr;
   auto scene = sceneDisplay(main->sceneController->getStartScene());
@@ -276,13 +288,18 @@ std::optional<platform::Point> GameScriptHooks::itemSlotPoint(int slot) {
 
 platform::Point GameScriptHooks::dragHitOffset() { return {0, -GameScene::DRAG_LIFT}; }
 
+std::string GameScriptHooks::popupClass(platform::DisplayObject& object) {
+  if (!dynamic_cast<tessel::BasePop*>(&object) && !dynamic_cast<BaseMenuPop*>(&object)) return "";
+  return classNameOf(object);
+}
+
 // ---- pause sweeps ----
 
 namespace {
 
 platform::DisplayObject* pausePopup(GameScene& scene, const std::string& kind) {
-  if (kind == "menu") return scene.popups().menuPop();
-  if (kind == "camera") return scene.popups().cameraPop();
+  if (kind == "menu") return scene.firstChildOf<BaseMenuPop>();
+  if (kind == "camera") return scene.firstChildOf<CameraPop>();
   return nullptr;
 }
 
@@ -335,13 +352,13 @@ std::optional<platform::Point> GameScriptHooks::pauseCloser(const std::string& k
   // With another popup on screen as well, the close is not the player's next step.
   if (!otherPopupShown(kind).empty()) return std::nullopt;
   if (kind == "menu") {
-    BaseMenuPop* menu = scene->popups().menuPop();
+    BaseMenuPop* menu = scene->firstChildOf<BaseMenuPop>();
     if (!menu || menu->getIsStat() != 1 || menu->isPlaying() || menu->currentFrame() != BaseMenuPop::OPEN_END_FRAME)
       return std::nullopt;
     return centreOn(menu->findDescendant("_closeBtn").get());
   }
   if (kind == "camera") {
-    CameraPop* camera = scene->popups().cameraPop();
+    CameraPop* camera = scene->firstChildOf<CameraPop>();
     if (!camera || camera->getIsStat() != 1 || camera->isPlaying()) return std::nullopt;
     return centreOn(camera->findDescendant("_closeBtn").get());
   }

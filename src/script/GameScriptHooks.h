@@ -23,6 +23,8 @@ class GameScriptHooks : public platform::ScriptHooks {
   std::optional<platform::Point> itemSlotPoint(int slot) override;
   // The game scene hands hitCheck the point 100 px above the finger.
   platform::Point dragHitOffset() override;
+  // Popups on either popup base go by their class name.
+  std::string popupClass(platform::DisplayObject& object) override;
 
   // Pause sweeps: the in-game menu ("menu", from the header's menu button) and the
   // snapshot popup ("camera", from the camera button).

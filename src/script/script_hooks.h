@@ -63,6 +63,9 @@ class ScriptHooks {
   virtual bool stagePaused() { return false; }
   // The object is one of these popups (paths of the play-through look past them).
   virtual bool isPausePopup(const DisplayObject& /*object*/) { return false; }
+  // The class name a popup goes by in paths ("ItemGetPop._dialogMC._closeBtn"); "" for
+  // anything that is not a popup.
+  virtual std::string popupClass(DisplayObject& /*object*/) { return ""; }
   // The sound effects the popup itself plays, once each, on its opening and its close.
   virtual std::vector<std::string> pauseSounds(const std::string& /*kind*/) { return {}; }
   // An effect that another popup plays each time it opens (an item announced while the

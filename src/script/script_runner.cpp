@@ -313,10 +313,12 @@ std::shared_ptr<DisplayObject> ScriptRunner::resolvePath(const std::string& path
     return nullptr;
   }
   // The first name: a child of the scene, or else found depth first below it (past a
-  // sweep's own popups, whose buttons share names with the play's).
-  DisplayObjectPtr at = root->getChildByName(parts[0]);
-  if (!at && !sweep_) at = root->findDescendant(parts[0]);
-  if (!at && sweep_) at = findOutsidePausePopups(*root, parts[0]);
+  // sweep's own popups, whose buttons share names with the play's). A popup goes by its
+  // class name as well.
+  DisplayObjectPtr at;
+  for (auto& child : root->children())
+    if (!at && callsItself(*child, parts[0])) at = child;
+  if (!at) at = findDescendant(*root, parts[0]);
   if (!at) {
     missing = parts[0];
     return nullptr;
@@ -333,12 +335,16 @@ std::shared_ptr<DisplayObject> ScriptRunner::resolvePath(const std::string& path
   return at;
 }
 
-DisplayObjectPtr ScriptRunner::findOutsidePausePopups(const DisplayObjectContainer& in, const std::string& name) const {
+bool ScriptRunner::callsItself(DisplayObject& object, const std::string& name) const {
+  return object.name == name || hooks_.popupClass(object) == name;
+}
+
+DisplayObjectPtr ScriptRunner::findDescendant(const DisplayObjectContainer& in, const std::string& name) const {
   for (auto& child : in.children()) {
-    if (hooks_.isPausePopup(*child)) continue;
-    if (child->name == name) return child;
+    if (sweep_ && hooks_.isPausePopup(*child)) continue;
+    if (callsItself(*child, name)) return child;
     if (auto* c = child->asContainer())
-      if (auto hit = findOutsidePausePopups(*c, name)) return hit;
+      if (auto hit = findDescendant(*c, name)) return hit;
   }
   return nullptr;
 }

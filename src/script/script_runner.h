@@ -25,6 +25,9 @@
 // quick fingers can; after a drag-item line it puts the menu press into the gap of
 // the drop.
 //
+// A PATH is instance names joined by dots; its first name is found anywhere below the
+// scene, and a popup goes by its class name there ("ItemGetPop._dialogMC._closeBtn").
+//
 // Conditions: scene NAME, visible PATH, hidden PATH, frame PATH N, end TAG,
 // save KEY VALUE, stage-state N S, sticker N, popup NAME, log TEXT, sound NAME,
 // outcome TEXT, readable PATH, not CONDITION.
@@ -119,7 +122,10 @@ class ScriptRunner {
   bool pointOnScreen(double x, double y, std::string& failure) const;
   std::optional<Point> centreOf(const std::string& path, std::string& failure) const;
   void dumpTree(const DisplayObject& obj, int depth);
-  DisplayObjectPtr findOutsidePausePopups(const DisplayObjectContainer& in, const std::string& name) const;
+  // Whether a path's first name names the object: its instance name, or a popup's class.
+  bool callsItself(DisplayObject& object, const std::string& name) const;
+  // Depth first in child order, past a sweep's own popups.
+  DisplayObjectPtr findDescendant(const DisplayObjectContainer& in, const std::string& name) const;
 
   Runtime& runtime_;
   ScriptHooks& hooks_;

@@ -162,7 +162,7 @@ class GameSceneTest : public testsupport::WholeGameTest {
     for (int n = 0; n < 40 && stage.getItemNo.next() != 0 && box.itemNum == before; ++n) frames(1);
     if (box.itemNum == before) return 0;
     const int item = boxItems().back();
-    ItemGetPop* popup = scene().popups().itemGetPop();
+    ItemGetPop* popup = scene().firstChildOf<ItemGetPop>();
     if (popup && popup->itemNo == item) {
       for (int n = 0; n < 20 && popup->stat == 0; ++n) frames(1);
       tapObject(*popup->findDescendant("_closeBtn"));
@@ -173,10 +173,10 @@ class GameSceneTest : public testsupport::WholeGameTest {
   // The item-get popup that stands or opens now, closed with its button until the stage
   // plays on; the item it announced, or 0 when none came within `within` frames.
   int closeItemGetPop(int within = 40) {
-    ItemGetPop* popup = scene().popups().itemGetPop();
+    ItemGetPop* popup = scene().firstChildOf<ItemGetPop>();
     for (int n = 0; n < within && !(popup && popup->stat == 1 && !popup->isPlaying()); ++n) {
       frames(1);
-      popup = scene().popups().itemGetPop();
+      popup = scene().firstChildOf<ItemGetPop>();
     }
     if (!popup || popup->stat != 1) return 0;
     const int item = popup->itemNo;

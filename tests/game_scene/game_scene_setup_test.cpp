@@ -5,6 +5,7 @@
 
 #include "SelectScene.h"
 #include "platform/text/text_field.h"
+#include "pop/BaseMenuPop.h"
 #include "stage/StageStandIn.h"
 #include "system/MainShori.h"
 #include "system/MyAnalytics.h"
@@ -75,7 +76,7 @@ TEST_F(SetupTest, ATapDuringTheCutInIsLost) {
   GameScene& s = scene();
   while (s.cutIn().running()) frames(1);
   frames(3);
-  EXPECT_EQ(s.popups().menuPop(), nullptr);
+  EXPECT_EQ(s.firstChildOf<BaseMenuPop>(), nullptr);
 }
 
 TEST_F(SetupTest, TheFirstRunHasNoCutInHeaderOrCamera) {

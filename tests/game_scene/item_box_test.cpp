@@ -72,7 +72,7 @@ TEST_F(ItemBoxTest, AStartItemGoesInSilentlyAndTheBoxSlidesUp) {
   EXPECT_EQ(slotTags()[0], tag(2));
   EXPECT_EQ(box().isItemBoxUp, 1);
   EXPECT_TRUE(box().clip()->isPlaying());
-  EXPECT_EQ(scene().popups().itemGetPop(), nullptr) << "no popup for a start item";
+  EXPECT_EQ(scene().firstChildOf<ItemGetPop>(), nullptr) << "no popup for a start item";
   EXPECT_EQ(probe().getItemNo.next(), 0);
   untilBoxRests();
   EXPECT_EQ(box().clip()->currentFrame(), 18);
@@ -84,7 +84,7 @@ TEST_F(ItemBoxTest, AGrantDuringPlayIsAnnouncedAndTheBoxRisesAtTheCloseTap) {
   soundsSince();
   stage.grant(3);
   frames(1);
-  ItemGetPop* popup = scene().popups().itemGetPop();
+  ItemGetPop* popup = scene().firstChildOf<ItemGetPop>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->itemNo, 3);
   EXPECT_EQ(popup->itemIcon()->itemTag, tag(3));
@@ -117,7 +117,7 @@ TEST_F(ItemBoxTest, AGrantWaitsWhileTheBoxMovesOrIsFull) {
   probe().grant(6, true);
   frames(5);
   EXPECT_EQ(probe().getItemNo.next(), 6) << "a full box leaves the grant waiting, unannounced";
-  EXPECT_EQ(scene().popups().itemGetPop(), nullptr);
+  EXPECT_EQ(scene().firstChildOf<ItemGetPop>(), nullptr);
 
   dragTo(1, 320, 400);  // the probe uses anything dropped on its area
   EXPECT_EQ(probe().getItemNo.next(), 0) << "the freed slot takes the waiting item";
@@ -214,7 +214,7 @@ TEST_F(ItemBoxTest, CombinationsTakeTheIngredientsAndGrantTheResultNextFrame) {
   EXPECT_EQ(probe().getItemNo.next(), 4);
   frames(1);
   EXPECT_EQ(slotTags()[0], tag(4));
-  ASSERT_NE(scene().popups().itemGetPop(), nullptr) << "the result is announced";
+  ASSERT_NE(scene().firstChildOf<ItemGetPop>(), nullptr) << "the result is announced";
 }
 
 // A combination written while an ingredient is still on its way to the box (granted in
@@ -268,7 +268,7 @@ TEST_F(ItemBoxTest, InsectStartsWithItemsThreeAndTwo) {
   frames(2);
   EXPECT_EQ(slotTags(), (std::vector<std::string>{tag(3), tag(2), "", "", ""}));
   EXPECT_TRUE(scene().stage()->getItemNo.empty());
-  EXPECT_EQ(scene().popups().itemGetPop(), nullptr);
+  EXPECT_EQ(scene().firstChildOf<ItemGetPop>(), nullptr);
 }
 
 TEST_F(ItemBoxTest, ATouchDownAndUpBetweenFramesLeavesTheItemHanging) {

@@ -74,9 +74,9 @@ class LateAnswerTest : public GameSceneTest {
       tapButton(host().resultPop()->findDescendant("_hintBtn").get());
     } else {
       tapObject(*scene().header().menuButton());
-      tapButton(host().menuPop()->findDescendant("_hintBtn").get());
+      tapButton(scene().firstChildOf<BaseMenuPop>()->findDescendant("_hintBtn").get());
     }
-    return host().hintPop();
+    return scene().firstChildOf<HintPop>();
   }
   // The first locked hint asked for by video.
   void askForVideo(HintPop& hints, int hint = 1) {
@@ -157,15 +157,15 @@ TEST_F(LateAnswerTest, ATouchWhoseHandlerStillWaitsWhenTheSceneIsLeftIsDropped) 
   backKey();  // in the same gap: the menu button's handler is due 1 ms later
   untilStageList();
   EXPECT_EQ(left->btnFlg, 0) << "the handler never ran on the scene left";
-  EXPECT_EQ(left->popups().menuPop(), nullptr);
+  EXPECT_EQ(left->firstChildOf<BaseMenuPop>(), nullptr);
   EXPECT_EQ(main->myClickManager->pendingCount(), 0u);
 }
 
 TEST_F(LateAnswerTest, TheShareSheetClosingAfterTheSceneWasLeftResumesTheGame) {
   play(OUDAN);
   tapObject(*scene().header().menuButton());
-  tapButton(host().menuPop()->findDescendant("_shareBtn").get());
-  StageSharePop* share = host().stageSharePop();
+  tapButton(scene().firstChildOf<BaseMenuPop>()->findDescendant("_shareBtn").get());
+  StageSharePop* share = scene().firstChildOf<StageSharePop>();
   ASSERT_NE(share, nullptr);
   frames(12);
   platform::Rect b = share->findDescendant("_shareBtn")->getBounds(nullptr);

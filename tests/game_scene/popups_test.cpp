@@ -43,7 +43,7 @@ TEST_F(PopupsTest, TheMenuOpensOverThePausedStageAndItsCloseResumesIt) {
   ProbeStage& stage = probe();
   soundsSince();
   tapObject(*scene().header().menuButton());
-  BaseMenuPop* menu = host().menuPop();
+  BaseMenuPop* menu = scene().firstChildOf<BaseMenuPop>();
   ASSERT_NE(menu, nullptr);
   EXPECT_NE(dynamic_cast<MenuPop*>(menu), nullptr);
   EXPECT_TRUE(stage.isPaused());
@@ -69,7 +69,7 @@ TEST_F(PopupsTest, TheBonusGamesGetTheirOwnMenu) {
   play(BONAS1);
   scene().btnFlg = GameScene::BTN_MENU;
   frames(1);
-  EXPECT_NE(dynamic_cast<BonasMenuPop*>(host().menuPop()), nullptr);
+  EXPECT_NE(dynamic_cast<BonasMenuPop*>(scene().firstChildOf<BaseMenuPop>()), nullptr);
 }
 
 // The hint popup opened from the menu holds the frame: the menu waits below it. A grant
@@ -78,24 +78,24 @@ TEST_F(PopupsTest, APopupThatHoldsTheFrameKeepsTheMenuWaiting) {
   play(OUDAN);
   scene().btnFlg = GameScene::BTN_MENU;
   frames(12);
-  BaseMenuPop* menu = host().menuPop();
+  BaseMenuPop* menu = scene().firstChildOf<BaseMenuPop>();
   ASSERT_EQ(menu->getIsStat(), 1);
   probe().grant(4);
   menu->openFlg = 1;
   frames(12);
-  ASSERT_NE(host().hintPop(), nullptr);
-  EXPECT_EQ(host().itemGetPop(), nullptr) << "no item popup over the paused stage";
+  ASSERT_NE(scene().firstChildOf<HintPop>(), nullptr);
+  EXPECT_EQ(scene().firstChildOf<ItemGetPop>(), nullptr) << "no item popup over the paused stage";
   menu->btnFlg = InGameMenuPop::BTN_CLOSE;
   frames(3);
   EXPECT_FALSE(menu->isPlaying()) << "not polled while the hint popup is open";
   EXPECT_EQ(menu->btnFlg, InGameMenuPop::BTN_CLOSE);
-  host().hintPop()->dogaCloseCommon();
+  scene().firstChildOf<HintPop>()->dogaCloseCommon();
   frames(12);
   EXPECT_EQ(menu->btnFlg, 0) << "polled again once the hint popup has started closing";
-  for (int n = 0; n < 30 && !host().itemGetPop(); ++n) frames(1);
-  ASSERT_NE(host().itemGetPop(), nullptr);
+  for (int n = 0; n < 30 && !scene().firstChildOf<ItemGetPop>(); ++n) frames(1);
+  ASSERT_NE(scene().firstChildOf<ItemGetPop>(), nullptr);
   EXPECT_EQ(probe().closePopCallbacks.size(), 1u) << "announced after the menu's close resumed the stage";
-  EXPECT_EQ(host().itemGetPop()->itemNo, 4);
+  EXPECT_EQ(scene().firstChildOf<ItemGetPop>()->itemNo, 4);
   EXPECT_EQ(probe().getItemNo.next(), 0);
   EXPECT_TRUE(probe().isPaused());
 }
@@ -104,13 +104,13 @@ TEST_F(PopupsTest, TheMenusRequestsOpenTheirPopupsOnTop) {
   play(OUDAN);
   scene().btnFlg = GameScene::BTN_MENU;
   frames(2);
-  BaseMenuPop* menu = host().menuPop();
+  BaseMenuPop* menu = scene().firstChildOf<BaseMenuPop>();
   menu->openFlg = 1;
   frames(1);
-  ASSERT_NE(host().hintPop(), nullptr);
+  ASSERT_NE(scene().firstChildOf<HintPop>(), nullptr);
   EXPECT_EQ(menu->openFlg, 0);
-  EXPECT_TRUE(onTop(host().hintPop()));
-  EXPECT_FALSE(host().hintPop()->callBackFunction) << "from the menu, without a close callback";
+  EXPECT_TRUE(onTop(scene().firstChildOf<HintPop>()));
+  EXPECT_FALSE(scene().firstChildOf<HintPop>()->callBackFunction) << "from the menu, without a close callback";
   EXPECT_TRUE(probe().isPaused());
   frames(9);
   EXPECT_TRUE(popupShown("HintPop"));
@@ -124,10 +124,10 @@ TEST_F(PopupsTest, TheMenuIsRefusedOnceTheResultPopupExists) {
   ASSERT_NE(host().resultPop(), nullptr);
   scene().btnFlg = GameScene::BTN_MENU;
   frames(1);
-  EXPECT_EQ(host().menuPop(), nullptr);
+  EXPECT_EQ(scene().firstChildOf<BaseMenuPop>(), nullptr);
   scene().btnFlg = GameScene::BTN_CAMERA;
   frames(1);
-  EXPECT_EQ(host().cameraPop(), nullptr) << "nor a snapshot once the result has started";
+  EXPECT_EQ(scene().firstChildOf<CameraPop>(), nullptr) << "nor a snapshot once the result has started";
 }
 
 TEST_F(PopupsTest, ASnapshotFramesTheTileShownAndResumesWithItsTile) {
@@ -137,7 +137,7 @@ TEST_F(PopupsTest, ASnapshotFramesTheTileShownAndResumesWithItsTile) {
   frames(3);  // the scroll is under way: the photo frames the tile it leads to
   soundsSince();
   tapObject(*scene().cameraButton());
-  CameraPop* camera = host().cameraPop();
+  CameraPop* camera = scene().firstChildOf<CameraPop>();
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->tileNo, 2);
   EXPECT_TRUE(stage.isPaused());
@@ -166,7 +166,7 @@ TEST_F(PopupsTest, TheStartButtonIsLeftOutOfTheSnapshot) {
   platform::Point at = start->localToGlobal({0, 0});
   scene().btnFlg = GameScene::BTN_CAMERA;
   frames(1);
-  auto& photo = *host().cameraPop()->photo()->bitmapData;
+  auto& photo = *scene().firstChildOf<CameraPop>()->photo()->bitmapData;
   EXPECT_EQ(photo.getPixel32(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xffffff, ProbeStage::TILE1_RGB);
   EXPECT_TRUE(start->visible) << "shown again afterwards";
 
@@ -197,14 +197,14 @@ TEST_F(PopupsTest, TheResultsRequestsOpenPopupsThatEndLikeTheResult) {
   play(OUDAN);
   scene().btnFlg = GameScene::BTN_MENU;
   frames(2);
-  host().menuPop()->openFlg = 2;  // the stage share, first from the menu
+  scene().firstChildOf<BaseMenuPop>()->openFlg = 2;  // the stage share, first from the menu
   frames(1);
-  ASSERT_NE(host().stageSharePop(), nullptr);
-  EXPECT_FALSE(host().stageSharePop()->callBackFunction);
+  ASSERT_NE(scene().firstChildOf<StageSharePop>(), nullptr);
+  EXPECT_FALSE(scene().firstChildOf<StageSharePop>()->callBackFunction);
   frames(10);
-  host().stageSharePop()->dogaCloseCommon();
+  scene().firstChildOf<StageSharePop>()->dogaCloseCommon();
   frames(12);
-  host().menuPop()->btnFlg = InGameMenuPop::BTN_CLOSE;
+  scene().firstChildOf<BaseMenuPop>()->btnFlg = InGameMenuPop::BTN_CLOSE;
   frames(13);
   ASSERT_FALSE(probe().isPaused());
 
@@ -213,23 +213,23 @@ TEST_F(PopupsTest, TheResultsRequestsOpenPopupsThatEndLikeTheResult) {
   ResultPop* result = host().resultPop();
   ASSERT_NE(result, nullptr);
   EXPECT_TRUE(onTop(result) || result->parent() == &scene());
-  EXPECT_TRUE(host().stageSharePop()->callBackFunction) << "given the result's close callback";
+  EXPECT_TRUE(scene().firstChildOf<StageSharePop>()->callBackFunction) << "given the result's close callback";
 
   soundsSince();
   result->openFlg = 1;
   frames(1);
-  ASSERT_NE(host().hintPop(), nullptr);
-  EXPECT_TRUE(host().hintPop()->callBackFunction);
+  ASSERT_NE(scene().firstChildOf<HintPop>(), nullptr);
+  EXPECT_TRUE(scene().firstChildOf<HintPop>()->callBackFunction);
   EXPECT_EQ(result->openFlg, 0);
-  EXPECT_TRUE(onTop(host().hintPop()));
-  host().hintPop()->dogaCloseCommon();
+  EXPECT_TRUE(onTop(scene().firstChildOf<HintPop>()));
+  scene().firstChildOf<HintPop>()->dogaCloseCommon();
   frames(12);
 
   result->openFlg = 100 + 26;
   frames(1);
-  ASSERT_NE(host().sharePop(), nullptr);
-  EXPECT_TRUE(onTop(host().sharePop()));
-  EXPECT_FALSE(host().sharePop()->callBackFunction);
+  ASSERT_NE(scene().firstChildOf<SharePop>(), nullptr);
+  EXPECT_TRUE(onTop(scene().firstChildOf<SharePop>()));
+  EXPECT_FALSE(scene().firstChildOf<SharePop>()->callBackFunction);
   EXPECT_EQ(result->openFlg, 0);
 }
 
@@ -241,8 +241,8 @@ TEST_F(PopupsTest, TheLevelSelectFromTheResultOfABonusGame) {
   soundsSince();
   host().resultPop()->openFlg = 3;
   frames(1);
-  ASSERT_NE(host().stageLvSelPop(), nullptr);
-  EXPECT_TRUE(onTop(host().stageLvSelPop()));
+  ASSERT_NE(scene().firstChildOf<StageLvSelPop>(), nullptr);
+  EXPECT_TRUE(onTop(scene().firstChildOf<StageLvSelPop>()));
   EXPECT_TRUE(probe().isPaused());
   auto played = soundsSince();
   EXPECT_GE(std::count(played.begin(), played.end(), "SE_BUTTON"), 1);
@@ -266,7 +266,7 @@ TEST_F(PopupsTest, TheSnapshotSharesTheSameTextAndPhotoAsOftenAsAsked) {
   play(OUDAN);
   scene().btnFlg = GameScene::BTN_CAMERA;
   frames(12);
-  CameraPop* camera = host().cameraPop();
+  CameraPop* camera = scene().firstChildOf<CameraPop>();
   for (int i = 0; i < 2; ++i) {
     camera->btnFlg = CameraPop::BTN_SHARE;
     frames(1);
@@ -283,7 +283,7 @@ TEST_F(PopupsTest, ACloseTapDuringTheItemPopupsOpeningIsDropped) {
   play(OUDAN);
   probe().grant(1);
   frames(3);
-  ItemGetPop* popup = host().itemGetPop();
+  ItemGetPop* popup = scene().firstChildOf<ItemGetPop>();
   ASSERT_TRUE(popup->isPlaying());
   popup->closeCommon();  // what its close button does
   frames(12);
@@ -337,12 +337,12 @@ class TwoPausesTest : public PopupsTest, public ::testing::WithParamInterface<Tw
   }
   // The close of the popup that stands open and settled, if one does.
   const platform::DisplayObject* closeToTap() {
-    ItemGetPop* item = host().itemGetPop();
+    ItemGetPop* item = scene().firstChildOf<ItemGetPop>();
     if (item && item->stat == 1 && !item->isPlaying()) return item->findDescendant("_closeBtn").get();
-    BaseMenuPop* menu = host().menuPop();
+    BaseMenuPop* menu = scene().firstChildOf<BaseMenuPop>();
     if (menu && menu->getIsStat() == 1 && !menu->isPlaying() && menu->currentFrame() == BaseMenuPop::OPEN_END_FRAME)
       return menu->findDescendant("_closeBtn").get();
-    CameraPop* camera = host().cameraPop();
+    CameraPop* camera = scene().firstChildOf<CameraPop>();
     if (camera && camera->stat == 1 && !camera->isPlaying()) return camera->findDescendant("_closeBtn").get();
     return nullptr;
   }
@@ -385,7 +385,7 @@ TEST_P(TwoPausesTest, OnlyOnePausingPopupStandsAndThePlayerAlwaysGetsOut) {
     bool closedItem = false;
     for (int n = 0; n < offset; ++n) {
       step(when);
-      if (ItemGetPop* item = host().itemGetPop(); !closedItem && item && item->stat == 1 && !item->isPlaying()) {
+      if (ItemGetPop* item = scene().firstChildOf<ItemGetPop>(); !closedItem && item && item->stat == 1 && !item->isPlaying()) {
         quickTap(*item->findDescendant("_closeBtn"));
         closedItem = true;
       }
@@ -400,9 +400,9 @@ TEST_P(TwoPausesTest, OnlyOnePausingPopupStandsAndThePlayerAlwaysGetsOut) {
     ASSERT_EQ(overlaps, 0) << when;
     if (c.withGrant) EXPECT_EQ(boxItems(), std::vector<int>{1}) << when << ": the item is in the box";
     for (const char* name : {"MenuPop", "CameraPop", "ItemGetPop"}) EXPECT_FALSE(popupShown(name)) << when << ": " << name;
-    if (host().itemGetPop()) EXPECT_EQ(host().itemGetPop()->stat, 0) << when;
-    if (host().menuPop()) EXPECT_EQ(host().menuPop()->getIsStat(), 0) << when;
-    if (host().cameraPop()) EXPECT_EQ(host().cameraPop()->stat, 0) << when;
+    if (scene().firstChildOf<ItemGetPop>()) EXPECT_EQ(scene().firstChildOf<ItemGetPop>()->stat, 0) << when;
+    if (scene().firstChildOf<BaseMenuPop>()) EXPECT_EQ(scene().firstChildOf<BaseMenuPop>()->getIsStat(), 0) << when;
+    if (scene().firstChildOf<CameraPop>()) EXPECT_EQ(scene().firstChildOf<CameraPop>()->stat, 0) << when;
     EXPECT_NE(probe()._step, STAGE_BASE::STEP_STOP) << when << ": the stage plays again";
 
     // Once all has gone, a press opens its popup again, and its close ends the pause.

@@ -63,6 +63,6 @@ TEST_F(ResultAdTest, TheRectangleFillsTheAdFrameAndTheHintButtonTakesATapOnItsWh
   const platform::Rect button = hint->getBounds(nullptr);
   EXPECT_FALSE(drawn.intersects(button)) << "the ad lies clear of the hint button";
   tap(button.x + button.width - 20, button.y + button.height / 2);  // its right end
-  for (int n = 0; n < 24 && !scene().popups().hintPop(); ++n) frames(1);
-  ASSERT_NE(scene().popups().hintPop(), nullptr) << "the tap reached the hint button";
+  for (int n = 0; n < 24 && !scene().firstChildOf<HintPop>(); ++n) frames(1);
+  ASSERT_NE(scene().firstChildOf<HintPop>(), nullptr) << "the tap reached the hint button";
 }

@@ -76,7 +76,7 @@ TEST_F(ResultTest, TheResultPopupWaitsForTheMenuThatPausedTheStage) {
   frames(40);
   EXPECT_EQ(scene().popups().resultPop(), nullptr) << "not over the menu";
   EXPECT_EQ(scene().resultDly, 10);
-  scene().popups().menuPop()->btnFlg = InGameMenuPop::BTN_CLOSE;
+  scene().firstChildOf<BaseMenuPop>()->btnFlg = InGameMenuPop::BTN_CLOSE;
   for (int n = 0; n < 30 && stage.isPaused(); ++n) frames(1);
   ASSERT_FALSE(stage.isPaused());
   for (int n = 0; n < 30 && !scene().popups().resultPop(); ++n) frames(1);

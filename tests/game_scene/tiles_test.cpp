@@ -2,6 +2,7 @@
 // requests, which arrows show on which tile, the stages with rules of their own, and
 // the start button.
 #include "game_scene_fixture.h"
+#include "pop/CameraPop.h"
 
 using namespace gstest;
 
@@ -115,7 +116,7 @@ TEST_F(TilesTest, AMoveRequestIsNotLostToAPressInTheGapBeforeItIsCarriedOut) {
   s().btnFlg = GameScene::BTN_CAMERA;
   frames(1);
   EXPECT_TRUE(s().tiles().isScrolling());
-  EXPECT_NE(s().popups().cameraPop(), nullptr);
+  EXPECT_NE(s().firstChildOf<CameraPop>(), nullptr);
   framesUntilRest();
   EXPECT_EQ(stage.x, -640);
 }

@@ -10,6 +10,7 @@
 #include "Tables.h"
 #include "lib/TextManager.h"
 #include "system/Utils/SysUtil.h"
+#include "support/unstarted_main.h"
 
 namespace {
 
@@ -151,8 +152,8 @@ TEST_F(ProTest, ASecondRunKeepsWhatTheFirstStored) {
 }
 
 TEST_F(ProTest, TheSoundSettingIsHandedToTheApplication) {
-  struct App : Main {
-    App() : Main(Main::NoStartUp{}) { _instance = this; }
+  struct App : testsupport::UnstartedMain {
+    App() : UnstartedMain() { _instance = this; }
     ~App() { _instance = nullptr; }
   } app;
   Data d = savedGame({3});
@@ -587,8 +588,8 @@ TEST_F(ProTest, ReviewStateAndEndingAnimationAreStored) {
 }
 
 TEST(ProMargin, HalfTheHeightDifferenceCappedByTheTallestDisplay) {
-  struct App : Main {
-    App() : Main(Main::NoStartUp{}) { _instance = this; }
+  struct App : testsupport::UnstartedMain {
+    App() : UnstartedMain() { _instance = this; }
     ~App() { _instance = nullptr; }
   } app;
   libtest::MemoryStore store;

@@ -7,13 +7,14 @@
 #include "SoundDG.h"
 #include "lib/SoundMaster.h"
 #include "system/sound_test_support.h"
+#include "support/unstarted_main.h"
 
 namespace {
 
 // The application object without its start-up: the store, then the sound steps of
 // the start-up in their order.
-struct SoundMain : Main {
-  explicit SoundMain(BaseSharedObject* store) : Main(NoStartUp{}) {
+struct SoundMain : testsupport::UnstartedMain {
+  explicit SoundMain(BaseSharedObject* store) : UnstartedMain() {
     _instance = this;
     so = store;
     soundMaster = std::make_unique<SoundMaster>(this);

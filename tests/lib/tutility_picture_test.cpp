@@ -18,6 +18,7 @@
 #include "platform/trace.h"
 #include "system/AppStorage.h"
 #include "system/BaseSharedObject.h"
+#include "support/unstarted_main.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ struct CountingStore : BaseSharedObject {
   }
 };
 
-struct PictureMain : Main {
-  PictureMain() : Main(NoStartUp{}) {}
+struct PictureMain : testsupport::UnstartedMain {
+  PictureMain() : UnstartedMain() {}
 };
 
 class TutilityPictureTest : public ::testing::Test {

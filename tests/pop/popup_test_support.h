@@ -32,6 +32,7 @@
 #include "system/MyClickManager.h"
 #include "system/SceneController.h"
 #include "system/Utils/SysUtil.h"
+#include "support/unstarted_main.h"
 
 namespace poptest {
 
@@ -84,8 +85,8 @@ struct RecordingServices : PopServices {
   }
 };
 
-struct PopupMain : Main {
-  PopupMain() : Main(NoStartUp{}) {
+struct PopupMain : testsupport::UnstartedMain {
+  PopupMain() : UnstartedMain() {
     _instance = this;
     domain = "maker.example";
     myClickManager = std::make_unique<MyClickManager>();

@@ -28,7 +28,7 @@ class WithMenu : public Base {
   void untilMenuStandsOpen() {
     BaseMenuPop* menu = nullptr;
     for (int n = 0; n < 30; ++n) {
-      menu = this->scene().popups().menuPop();
+      menu = this->scene().template firstChildOf<BaseMenuPop>();
       if (menu && menu->currentFrame() == BaseMenuPop::OPEN_END_FRAME && !menu->isPlaying()) break;
       this->frames(1);
     }
@@ -51,7 +51,7 @@ class WithMenu : public Base {
   }
   // Returns once the menu has closed and the stage plays again.
   void closeMenu() {
-    BaseMenuPop* menu = this->scene().popups().menuPop();
+    BaseMenuPop* menu = this->scene().template firstChildOf<BaseMenuPop>();
     ASSERT_NE(menu, nullptr);
     this->tapObject(*menu->findDescendant("_closeBtn"));
     for (int n = 0; n < 40 && this->scene().stage()->isPaused(); ++n) this->frames(1);

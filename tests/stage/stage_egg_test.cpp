@@ -76,7 +76,7 @@ TEST_F(EggTest, TheMenuOpenedOnTheWatchedFrameDoesNotLoseTheSpottedRabbit) {
   tapObject(*scene().header().menuButton());
   ASSERT_TRUE(stage().isPaused());
   ASSERT_EQ(run.currentFrame(), 154) << "paused on the frame where the rabbit sits down";
-  BaseMenuPop* menu = scene().popups().menuPop();
+  BaseMenuPop* menu = scene().firstChildOf<BaseMenuPop>();
   ASSERT_NE(menu, nullptr);
   frames(12);
   menu->btnFlg = InGameMenuPop::BTN_CLOSE;

@@ -54,7 +54,7 @@ class InsectTest : public gstest::GameSceneTest {
     for (int n = 0; n < 40 && !stage().isPaused(); ++n) frames(1);
     ASSERT_TRUE(stage().isPaused()) << "the grant is announced";
     frames(12);
-    ItemGetPop* popup = scene().popups().itemGetPop();
+    ItemGetPop* popup = scene().firstChildOf<ItemGetPop>();
     ASSERT_NE(popup, nullptr);
     tapObject(*popup->findDescendant("_closeBtn"));
     for (int n = 0; n < 30 && stage().isPaused(); ++n) frames(1);

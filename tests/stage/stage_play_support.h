@@ -77,8 +77,8 @@ class StagePlayTest : public gstest::GameSceneTest {
   // The grant's popup, closed again: the stage resumes, and the popup plays its closing
   // (unless the next grant's popup follows at once).
   void closeItemPopup() {
-    for (int n = 0; n < 80 && !scene().popups().itemGetPop(); ++n) frames(1);
-    ItemGetPop* popup = scene().popups().itemGetPop();
+    for (int n = 0; n < 80 && !scene().firstChildOf<ItemGetPop>(); ++n) frames(1);
+    ItemGetPop* popup = scene().firstChildOf<ItemGetPop>();
     ASSERT_NE(popup, nullptr) << "the grant is announced";
     frames(12);
     tapObject(*popup->findDescendant("_closeBtn"));

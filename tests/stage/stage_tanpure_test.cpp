@@ -69,7 +69,7 @@ TEST_F(TanpureTest, ThePinComesBackOnceQuietlyInTheTwelfthFrameTheBurstRests) {
   EXPECT_EQ(restingFrames, STAGE_TANPURE::PIN_BACK_FRAMES);
   frames(1);
   EXPECT_EQ(boxItems(), std::vector<int>{STAGE_TANPURE::ITEM_PIN});
-  EXPECT_EQ(scene().popups().itemGetPop(), nullptr) << "without the item popup";
+  EXPECT_EQ(scene().firstChildOf<ItemGetPop>(), nullptr) << "without the item popup";
   EXPECT_EQ(stage().balloonBreakCnt, STAGE_TANPURE::PIN_RETURNED);
   EXPECT_FALSE(clip("minitomoAtari").mouseEnabled) << "the right balloon alone leaves him unmoved";
 

@@ -28,11 +28,12 @@
 #include "system/MainShori.h"
 #include "system/Utils/SysUtil.h"
 #include "tessel/utility/Device.h"
+#include "support/unstarted_main.h"
 
 namespace adtest {
 
-struct AdMain : Main {
-  AdMain() : Main(NoStartUp{}) {
+struct AdMain : testsupport::UnstartedMain {
+  AdMain() : UnstartedMain() {
     _instance = this;
     myClickManager = std::make_unique<MyClickManager>();
   }

@@ -10,11 +10,12 @@
 #include "platform/library.h"
 #include "platform/movie_clip.h"
 #include "system/IFScene.h"
+#include "support/unstarted_main.h"
 
 namespace {
 
-struct AppObject : Main {
-  AppObject() : Main(NoStartUp{}) {}
+struct AppObject : testsupport::UnstartedMain {
+  AppObject() : UnstartedMain() {}
 };
 
 struct SceneObject : platform::Sprite, IFScene {

@@ -25,6 +25,7 @@
 #include "system/MyClickManager.h"
 #include "system/SceneClass.h"
 #include "system/SceneController.h"
+#include "support/unstarted_main.h"
 
 namespace sctest {
 
@@ -167,8 +168,8 @@ struct MemoryStore : BaseSharedObject {
 };
 
 // The application object without its start-up: only what the controller uses.
-struct BareMain : Main {
-  BareMain() : Main(NoStartUp{}) {
+struct BareMain : testsupport::UnstartedMain {
+  BareMain() : UnstartedMain() {
     _instance = this;
     myClickManager = std::make_unique<MyClickManager>();
   }

@@ -18,6 +18,7 @@
 #include "system/BaseSharedObject.h"
 #include "system/MainShori.h"
 #include "tessel/utility/Device.h"
+#include "support/unstarted_main.h"
 
 namespace svctest {
 
@@ -29,8 +30,8 @@ struct MemoryStore : BaseSharedObject {
   }
 };
 
-struct ServiceMain : Main {
-  ServiceMain() : Main(NoStartUp{}) { _instance = this; }
+struct ServiceMain : testsupport::UnstartedMain {
+  ServiceMain() : UnstartedMain() { _instance = this; }
 };
 
 inline void setDevice(const platform::DeviceFacts& facts) {

@@ -7,6 +7,7 @@
 #include "platform/trace.h"
 #include "system/BaseSharedObject.h"
 #include "value_printer.h"
+#include "support/unstarted_main.h"
 
 using platform::Value;
 
@@ -20,8 +21,8 @@ struct CountingStore : BaseSharedObject {
   }
 };
 
-struct TestMain : Main {
-  explicit TestMain(BaseSharedObject* store) : Main(Main::NoStartUp{}) {
+struct TestMain : testsupport::UnstartedMain {
+  explicit TestMain(BaseSharedObject* store) : UnstartedMain() {
     so = store;
     _instance = this;
   }

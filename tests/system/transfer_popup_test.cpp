@@ -16,6 +16,7 @@
 #include "pop/DataIkouPop.h"
 #include "system/MyClickManager.h"
 #include "transfer_fixture.h"
+#include "support/unstarted_main.h"
 
 using platform::Value;
 using transfertest::TransferTest;
@@ -23,8 +24,8 @@ using transfertest::TransferTest;
 namespace {
 
 // The application object without its start-up: a display root, a click manager, the store.
-struct PopMain : Main {
-  PopMain() : Main(NoStartUp{}) {
+struct PopMain : testsupport::UnstartedMain {
+  PopMain() : UnstartedMain() {
     _instance = this;
     myClickManager = std::make_unique<MyClickManager>();
   }
@@ -68,6 +69,8 @@ class TransferPopup : public TransferTest {
 
   DataIkouPop& pop() { return *DataIkouPop::getInstance(); }
   platform::DisplayObjectPtr part(const std::string& path) { return pop().part(path); }
+  // The layout, as the display list holds it: the parent of its panels.
+  platform::DisplayObjectContainer* layout() { return part("top_in")->parent(); }
   bool visible(const std::string& path) {
     auto p = part(path);
     return p && p->visible;
@@ -129,12 +132,12 @@ TEST_F(TransferPopup, FirstShowOpensTheTopPanelCentredOverTheScene) {
   EXPECT_FALSE(visible("tushinchu"));
   EXPECT_FALSE(visible("embeddedFonts"));
   EXPECT_EQ(part("top_in")->x, std::trunc(640 / 2.0 - part("top_in")->width() / 2));
-  EXPECT_EQ(main->getChildIndex(pop().layoutClip()), main->numChildren() - 1);
+  EXPECT_EQ(main->getChildIndex(layout()), main->numChildren() - 1);
   tap("");  // the scene beneath takes no touches while the popup is up
   EXPECT_EQ(sceneTaps, 0);
   tap("top_in.closeBtn");
   EXPECT_FALSE(DataIkouPop::isShown());
-  EXPECT_EQ(pop().layoutClip()->parent(), nullptr);
+  EXPECT_EQ(layout()->parent(), nullptr);
   tap("");
   EXPECT_EQ(sceneTaps, 1);
 }
@@ -329,7 +332,7 @@ TEST_F(TransferPopup, ReceivedSaveKeepsTheReceivedPanelThroughEveryLaterShow) {
   main->addChild(std::make_shared<platform::Sprite>());
   DataIkouPop::show();
   EXPECT_EQ(visiblePanels(), std::vector<std::string>{"jusin2_in"});
-  EXPECT_EQ(main->getChildIndex(pop().layoutClip()), main->numChildren() - 1);
+  EXPECT_EQ(main->getChildIndex(layout()), main->numChildren() - 1);
   expectNotLogged({"KY000001"});
 }
 

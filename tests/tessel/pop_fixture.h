@@ -20,9 +20,10 @@
 #include "platform/trace.h"
 #include "system/MyClickManager.h"
 #include "tessel/pop/BasePop.h"
+#include "support/unstarted_main.h"
 
-struct PopMain : Main {
-  PopMain() : Main(NoStartUp{}) {
+struct PopMain : testsupport::UnstartedMain {
+  PopMain() : UnstartedMain() {
     _instance = this;
     myClickManager = std::make_unique<MyClickManager>();
     buttonManager = std::make_unique<ButtonManager>();

@@ -15,9 +15,10 @@
 #include "platform/runtime.h"
 #include "platform/trace.h"
 #include "system/MyClickManager.h"
+#include "support/unstarted_main.h"
 
-struct ButtonMain : Main {
-  ButtonMain() : Main(NoStartUp{}) {
+struct ButtonMain : testsupport::UnstartedMain {
+  ButtonMain() : UnstartedMain() {
     _instance = this;
     myClickManager = std::make_unique<MyClickManager>();
     buttonManager = std::make_unique<ButtonManager>();
