@@ -403,6 +403,13 @@ void PuzzleStage::beginEnding(const StageEnding& ending) {
     ending.fade->picture->alpha = 0;
   }
   _step = ending.isClear() ? STEP_CLEAR : STEP_BAD;
+  auto takeAway = [&](Arrow arrow, int& off) {
+    if (!keepsArrowInEnding(arrow, ending)) off = 1;
+  };
+  takeAway(Arrow::Right, rightBtnOffFlg);
+  takeAway(Arrow::Left, leftBtnOffFlg);
+  takeAway(Arrow::Down, downBtnOffFlg);
+  takeAway(Arrow::Up, upBtnOffFlg);
 }
 
 void PuzzleStage::earnSticker(int k) {

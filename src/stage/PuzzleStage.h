@@ -203,8 +203,12 @@ class PuzzleStage : public STAGE_BASE {
 
   // ---- endings ----
   // Starts an ending: STEP_CLEAR or STEP_BAD by its tag, badFlg by its number, the
-  // fade picture ready at alpha 0. The clips are the caller's (shown before this).
+  // fade picture ready at alpha 0, every arrow taken away (from the next frame) but
+  // those keepsArrowInEnding keeps. The clips are the caller's (shown before this).
   void beginEnding(const StageEnding& ending);
+  // An arrow this ending leaves as the play left it (false: taken away, so the player
+  // cannot scroll away from the ending).
+  virtual bool keepsArrowInEnding(Arrow /*arrow*/, const StageEnding& /*ending*/) const { return false; }
   // A sticker earned along the way: reported with every ending from now on.
   void earnSticker(int k);
   // A fade outside an ending (a change of scene during play).

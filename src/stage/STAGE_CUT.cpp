@@ -66,7 +66,6 @@ void STAGE_CUT::_start() {
     showAndPlay(pipoBad5);
     showAndPlay(ojisanBad5);
     playSE("SE_KYUKYU");
-    rightBtnOffFlg = 1;
     _badFlg = 5;
     beginEnding(plainEnding("BAD5", 5, 4));
   });
@@ -239,7 +238,6 @@ void STAGE_CUT::dropScissors() {
       ending = plainEnding(tag, 4, 7);
     }
   }
-  rightBtnOffFlg = 1;
   _badFlg = ending.isClear() ? 0 : ending.number();
   hideNormal();
   beginEnding(ending);

@@ -287,7 +287,6 @@ void STAGE_DELIVER::ring(Flat& flat) {
     showAndPlay(pick(flat.ring3));
     hide({flat.ringDoor[1]});
     showAndPlay(flat.ringDoor[2]);
-    leftBtnOffFlg = 1;
     beginEnding(thirdRingEnding(kami5GetFlg == 1, flat.number));
   }
   bellOshichuFlg = 1;
@@ -300,7 +299,6 @@ void STAGE_DELIVER::rattleKnob(Flat& flat) {
   // The knob scene's door covers whatever answer the door gave before.
   hide({flat.door});
   showAndPlay(flat.knobDoor);
-  leftBtnOffFlg = 1;
   beginEnding(knobEnding(kami5GetFlg == 1, flat.number));
 }
 
@@ -375,7 +373,6 @@ void STAGE_DELIVER::giveNote() {
   playSE("SE_PAKA");
   hide({pipoNor.kamiNasi, pipoBagOP.kamiNasi});
   showAndPlay(pipoClear1);
-  leftBtnOffFlg = 1;
   beginEnding({.endTag = "CLEAR1", .stickers = {STICKER_CLEAR}});
   _step = STEP_CLEAR_SEQUENCE;
   clearStep = 0;

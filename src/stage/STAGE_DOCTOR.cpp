@@ -89,7 +89,6 @@ void STAGE_DOCTOR::onTap(int button) {
       showAndPlay(pipoBad3);
       showAndPlay(tomoBad3);
       showAndPlay(pcBad3);
-      rightBtnOffFlg = 1;
       beginEnding(plainEnding("BAD3", 3, 13));
       break;
     case BTN_SHELF: tapShelf(); break;
@@ -156,7 +155,6 @@ void STAGE_DOCTOR::treat(bool onPipo, const Clip& pipoEnd, const Clip& tomoEnd, 
   hide({pipoNor, tomoNor});
   showAndPlay(pipoEnd, from);
   showAndPlay(tomoEnd, from);
-  rightBtnOffFlg = 1;
   beginEnding(ending);
 }
 

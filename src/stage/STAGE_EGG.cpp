@@ -201,14 +201,12 @@ void STAGE_EGG::tapHen(int k) {
     pipoBad2[k]->gotoAndPlay(1);
     toriBad2First[k]->gotoAndPlay(1);
     toriBad2Second[k]->gotoAndPlay(1);  // shows itself on its frame 20
-    leftBtnOffFlg = 1;
     beginEnding(bad2Ending(k));
   } else if (clearFlg == 1) {
     playSE("SE_PAKA");
     hide({pipoNor});
     showAndPlay(pipoClear);
     showAndPlay(eggClear);
-    leftBtnOffFlg = 1;
     beginEnding(clearEnding());
   }
 }
@@ -220,7 +218,6 @@ void STAGE_EGG::giveFeedToPipo() {
   hide({pipoNor, toriNor[0], toriNor[1], toriNor[2]});
   showAndPlay(pipoBad3);
   showAndPlay(torisBad3);
-  leftBtnOffFlg = 1;
   beginEnding(bad3Ending());
 }
 
@@ -249,7 +246,6 @@ void STAGE_EGG::giveFirstItem() {
   hide({pipoNor, toriNor[0]});
   showAndPlay(pipoBad1);
   showAndPlay(toriBad1);
-  leftBtnOffFlg = 1;
   beginEnding(bad1Ending());
 }
 

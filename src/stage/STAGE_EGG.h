@@ -22,6 +22,8 @@ class STAGE_EGG : public PuzzleStage {
   void onTap(int button) override;
   void onGame() override;
   void afterGuard() override;
+  // Its endings take only the left arrow: the right one stays as the play left it.
+  bool keepsArrowInEnding(Arrow arrow, const StageEnding&) const override { return arrow == Arrow::Right; }
 
  private:
   void findClips() override;

@@ -249,8 +249,6 @@ void STAGE_HALLOWEEN::knock() {
       beginEnding(kHalloweenClear);
       break;
   }
-  rightBtnOffFlg = 1;
-  leftBtnOffFlg = 1;
 }
 
 // ---- play ----
@@ -266,8 +264,6 @@ void STAGE_HALLOWEEN::onGame() {
   // The lid stays open after the wash.
   if (isAt(sentakuki, 100)) grant(ITEM_COSTUME);
   if (atOrPast(grave, REACHED)) {
-    rightBtnOffFlg = 1;
-    leftBtnOffFlg = 1;
     beginEnding(biteEnding());
   }
 }

@@ -100,26 +100,28 @@ void STAGE_IMAGE2::openPlay() {
 
 // ---- taps ----
 
+bool STAGE_IMAGE2::keepsArrowInEnding(Arrow arrow, const StageEnding& ending) const {
+  if (ending.endTag == kTomoEnding.endTag) return arrow == Arrow::Right;
+  if (ending.endTag == kHeroineEnding.endTag) return arrow == Arrow::Left;
+  return false;
+}
+
 void STAGE_IMAGE2::onTap(int button) {
   switch (button) {
     case BTN_KAGE:
       playSE("SE_CHARATAP");
-      rightBtnOffFlg = 1;
-      leftBtnOffFlg = 1;
       hide({pipoOP, pipoReturnR, pipoReturnL});
       showAndPlay(pipoClear);
       beginEnding(clearEnding());
       break;
     case BTN_TOMO:
       playSE("SE_CHARATAP");
-      leftBtnOffFlg = 1;
       hide({pipoGoR, tomo});
       showAndPlay(pipoBad1);
       beginEnding(kTomoEnding);
       break;
     case BTN_HEROINE:
       playSE("SE_CHARATAP");
-      rightBtnOffFlg = 1;
       hide({pipoGoL, heroine});
       showAndPlay(pipoBad2);
       beginEnding(kHeroineEnding);

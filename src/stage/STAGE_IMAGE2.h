@@ -18,6 +18,8 @@ class STAGE_IMAGE2 : public PuzzleStage {
   void onOpening() override;
   void onOwnStep(int step) override;
   void afterGuard() override;
+  // The friend's ending takes only the left arrow, the heroine's only the right one.
+  bool keepsArrowInEnding(Arrow arrow, const StageEnding& ending) const override;
 
  private:
   enum Button { BTN_KAGE = 1, BTN_TOMO = 2, BTN_HEROINE = 3 };

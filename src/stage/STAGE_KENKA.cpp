@@ -192,7 +192,6 @@ void STAGE_KENKA::tapKids() {
   hideHeroOnTile1();
   MovieClipStert(pipo_bad1.get());
   MovieClipStert(kidsBad1.get());
-  rightBtnOffFlg = 1;
   beginEnding(plainEnding("BAD1", 1, 10));
 }
 
@@ -312,7 +311,6 @@ void STAGE_KENKA::headOnHero() {
   MovieClipStert(kidsBad3.get());
   hideHeroOnTile1();
   MovieClipStert(pipo_bad3.get());
-  rightBtnOffFlg = 1;
   beginEnding(plainEnding("BAD3", 3, 7));
 }
 
@@ -345,7 +343,6 @@ void STAGE_KENKA::paintTooEarly() {
   MovieClipStert(kidsBad2.get());
   hideHeroOnTile1();
   MovieClipStert(pipo_bad2.get());
-  rightBtnOffFlg = 1;
   playSE("SE_PAKA");
   beginEnding(plainEnding("BAD2", 2, 7));
 }
@@ -356,7 +353,6 @@ void STAGE_KENKA::clear() {
   hideHeroOnTile1();
   MovieClipStert(pipo_Clear.get());
   dina_ruri->play();
-  rightBtnOffFlg = 1;
   playSE("SE_PAKA");
   beginEnding(plainEnding("CLEAR1", 5, 7));
 }

@@ -147,7 +147,6 @@ void STAGE_ONI::setDrops() {
     pipoBad2_1->gotoAndPlay(1);
     pipoBad2_2->gotoAndPlay(1);  // shows itself on its frame 97
     tomoBad2->gotoAndPlay(1);
-    rightBtnOffFlg = 1;
     StageEnding rope = kRopeEnding;
     rope.eachFrame = [this] {
       if (isAt(pipoBad2_1, 71)) leftMoveFlg = 1;  // to the friend on tile 1, for good
@@ -174,7 +173,6 @@ void STAGE_ONI::setDrops() {
     playSE("SE_NUNOSURE");
     hide({pipoNor, tomoOP});
     showAndPlay(piptomoClear);
-    rightBtnOffFlg = 1;
     StageEnding clear = kClearEnding;
     clear.eachFrame = [this] {
       // Over to the friend on tile 1 and back.
@@ -404,7 +402,6 @@ void STAGE_ONI::crowdWatches() {
 void STAGE_ONI::endWith(const StageEnding& ending, const Clip& shown) {
   hide({pipoNor});
   showAndPlay(shown);
-  rightBtnOffFlg = 1;
   beginEnding(ending);
 }
 

@@ -476,7 +476,6 @@ void STAGE_PET::ending(const std::string& tag, int sticker, int seconds, const c
     rightBtnOffFlg = 1;
     leftBtnOffFlg = 1;
   };
-  e.eachFrame();  // from the ending's first frame on
   beginEnding(e);
 }
 

@@ -270,7 +270,6 @@ void STAGE_RYOSIN::devilBad() {
   hide({pipo_op, devil_op});
   MovieClipStert(pipo_bad1.get());
   MovieClipStert(devil_bad1.get());
-  arrows(false);
   hide({atari_devil});
   beginEnding(plainEnding("BAD1", STICKER_DEVIL, BAD_SECONDS));
   playSE("SE_KIDUKU");
@@ -354,7 +353,6 @@ void STAGE_RYOSIN::givePurpleToPipo() {
   hide({pipo_op, devil_op});
   MovieClipStert(pipo_bad2.get());
   MovieClipStert(devil_bad2.get());
-  arrows(false);
   beginEnding(plainEnding("BAD2", STICKER_TANGLED, BAD_SECONDS));
   playSE("SE_GURUGURU_KEITO");
 }

@@ -86,7 +86,6 @@ void STAGE_TRASH::onTap(int button) {
     case BTN_JIHANKI:
       if (badboyHasamiFlg != 0 || posState != 1) break;
       playSE("SE_JIHANKI");
-      leftBtnOffFlg = 1;
       hide({badboy, badboyHasami1, badboyHasami2, pipoGoRight, jihanki});
       showAndPlay(pipoBad3);
       showAndPlay(badboyBad3);
@@ -96,7 +95,6 @@ void STAGE_TRASH::onTap(int button) {
     case BTN_TRUCK:
       if (posState != 1) break;
       playSE("SE_KIDUKU");
-      leftBtnOffFlg = 1;
       hide({truck, pipoGoRight});
       MovieClipStert(truckBad2.get());
       beginEnding(ending("BAD2", 2, 4));
@@ -177,7 +175,6 @@ void STAGE_TRASH::giveOnTile2() {
   playSE("SE_PAKA");
   pipoGoRight_->gotoAndStop(2);  // he holds the tongs
   hasaminasiFlg = 0;
-  leftBtnOffFlg = 1;
   dly = 1;
   beginEnding(pickingEnding());
 }

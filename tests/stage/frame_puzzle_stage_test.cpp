@@ -62,8 +62,12 @@ class FrameProbe : public PuzzleStage {
   int games = 0;
   int own = 0;
   Clip walker, door, a, b, c, fadeMC;
+  std::string keepsRightIn;  // the end tag whose ending keeps the right arrow
 
  protected:
+  bool keepsArrowInEnding(Arrow arrow, const StageEnding& ending) const override {
+    return arrow == Arrow::Right && ending.endTag == keepsRightIn;
+  }
   void onTap(int button) override { taps.push_back(button); }
   void onGame() override { ++games; }
   void onOwnStep(int) override { ++own; }
@@ -166,6 +170,23 @@ TEST_F(FrameTest, OutsidePlayTheGuardSwitchesAreasOffEveryFrame) {
   tapBetween(*stage->a);
   step(3);
   EXPECT_TRUE(stage->taps.empty());
+}
+
+// The scene carries the requests out in its next frame; the stage asks, the ending's
+// own opt-out decides which arrows stay.
+TEST_F(FrameTest, AnEndingTakesEveryArrowAwayButThoseItKeeps) {
+  make();
+  step();
+  stage->keepsRightIn = "BAD2";
+  for (const char* tag : {"BAD1", "BAD2"}) {
+    stage->rightBtnOffFlg = stage->leftBtnOffFlg = stage->downBtnOffFlg = stage->upBtnOffFlg = 0;
+    stage->beginEnding({tag, {1}, 5});
+    const bool keepsRight = std::string(tag) == "BAD2";
+    EXPECT_EQ(stage->rightBtnOffFlg, keepsRight ? 0 : 1) << tag;
+    EXPECT_EQ(stage->leftBtnOffFlg, 1) << tag;
+    EXPECT_EQ(stage->downBtnOffFlg, 1) << tag;
+    EXPECT_EQ(stage->upBtnOffFlg, 1) << tag;
+  }
 }
 
 TEST_F(FrameTest, WhilePausedTheGuardDoesNotRun) {
