@@ -30,6 +30,14 @@ class ProOnSaveStore : public ::testing::Test {
   }
 
   // One start of the program up to its first scene.
+  // Stage 3 cleared with one of its stickers, and a hint of stage 4 opened.
+  static void earnAClearAndAHint(Pro& run) {
+    run.setStageSelectNo(3);
+    run.setStickerStatGameScene(3);
+    run.setEndFlg("CLEAR1");
+    run._loop();
+    run.setHintKaihoFlg(4, 1);
+  }
   Pro& startRun() {
     pro.reset();
     tables.reset();
@@ -65,12 +73,7 @@ TEST_F(ProOnSaveStore, AFreshFolderGetsTheOpeningStagesAndTheFirstStickerAndKeep
 }
 
 TEST_F(ProOnSaveStore, AClearRecordedInOneRunIsThereInTheNext) {
-  Pro& first = startRun();
-  first.setStageSelectNo(3);
-  first.setStickerStatGameScene(3);
-  first.setEndFlg("CLEAR1");
-  first._loop();
-  first.setHintKaihoFlg(4, 1);
+  earnAClearAndAHint(startRun());
   Pro& second = startRun();
   EXPECT_EQ(second.checkStageStat(3), 4);
   EXPECT_EQ(second.checkStageStat(6), 1);
@@ -99,12 +102,7 @@ TEST_F(ProOnSaveStore, StageRecordsOutliveALostSetUpMark) {
     SCOPED_TRACE(c.name);
     std::error_code ec;
     std::filesystem::remove_all(root / "data", ec);
-    Pro& first = startRun();
-    first.setStageSelectNo(3);
-    first.setStickerStatGameScene(3);
-    first.setEndFlg("CLEAR1");
-    first._loop();
-    first.setHintKaihoFlg(4, 1);
+    earnAClearAndAHint(startRun());
     c.loseMarks(*MySqlLite::getLocal("pipo"));
     MySqlLite::getLocal("pipo")->flush();
 
