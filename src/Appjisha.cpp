@@ -8,6 +8,7 @@
 #include "platform/bitmap.h"
 #include "platform/mouse_event.h"
 #include "platform/text/text_field.h"
+#include "tessel/core/ArtPieces.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ Appjisha::Appjisha(Main* main, const std::string& host, int appId, const std::st
                    platform::BitmapDataPtr haikei, platform::BitmapDataPtr closeButton, platform::BitmapDataPtr title,
                    const std::string& lang)
     : platform::MovieClip(HouseAdArt::artOf(ART, "the app wall")), language(lang), main_(main) {
-  haikei_ = HouseAdArt::pieceOf(*this, "mc_haikei");
-  blackCover_ = HouseAdArt::pieceOf(*this, "mc_blackCover");
-  moji_ = HouseAdArt::pieceOf(*this, "mc_moji");
-  closeButton_ = HouseAdArt::pieceOf(*this, "button_close");
-  in_ = HouseAdArt::pieceOf(*this, "mc_in");
-  loading_ = HouseAdArt::pieceOf(*this, "anim_loading");
+  haikei_ = tessel::pieceOf(*this, "mc_haikei");
+  blackCover_ = tessel::pieceOf(*this, "mc_blackCover");
+  moji_ = tessel::pieceOf(*this, "mc_moji");
+  closeButton_ = tessel::pieceOf(*this, "button_close");
+  in_ = tessel::pieceOf(*this, "mc_in");
+  loading_ = tessel::pieceOf(*this, "anim_loading");
   putBitmap(*haikei_, std::move(haikei), true);
   putBitmap(*closeButton_, std::move(closeButton), false);
   putBitmap(*moji_, std::move(title), false);

@@ -4,6 +4,7 @@
 #include "common/AdZengamen.h"
 #include "common/HouseAdArt.h"
 #include "platform/mouse_event.h"
+#include "tessel/core/ArtPieces.h"
 
 Zengamen::Zengamen(Main* main, const std::string& host, int appId, const std::string& vNo,
                    const std::string& lang)
@@ -13,11 +14,11 @@ Zengamen::Zengamen(Main* main, const std::string& host, int appId, const std::st
   dispW_ = static_cast<int>(w);
   dispH_ = static_cast<int>(h);
 
-  haikei_ = HouseAdArt::pieceOf(*this, "mc_haikei");
-  adFrame_ = HouseAdArt::pieceOf(*this, "mc_adFrame");
-  adDummy_ = HouseAdArt::pieceOf(*this, "mc_adDummy");
-  loading_ = HouseAdArt::pieceOf(*this, "anim_loading");
-  closeButton_ = HouseAdArt::pieceOf(*adFrame_, "button_close");
+  haikei_ = tessel::pieceOf(*this, "mc_haikei");
+  adFrame_ = tessel::pieceOf(*this, "mc_adFrame");
+  adDummy_ = tessel::pieceOf(*this, "mc_adDummy");
+  loading_ = tessel::pieceOf(*this, "anim_loading");
+  closeButton_ = tessel::pieceOf(*adFrame_, "button_close");
 
   // The frame sits at the middle of the stage; the page box and the animation move with it.
   const double shift = Main::stageHeight / 2.0 - adFrame_->y;

@@ -3,22 +3,13 @@
 #include "Main.h"
 #include "platform/device_facts.h"
 #include "platform/library.h"
+#include "tessel/core/ArtPieces.h"
 #include "tessel/core/Log.h"
 
 namespace HouseAdArt {
 
 const platform::ClipSymbol* artOf(const std::string& className, const std::string& drawnEmpty) {
-  const platform::ClipSymbol* art = platform::Library::global().find(className);
-  if (!art) tessel::Log::logWarning(className, "no art; " + drawnEmpty + " is drawn empty");
-  return art;
-}
-
-std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const std::string& name) {
-  if (auto piece = clip.getChild<platform::MovieClip>(name)) return piece;
-  auto made = std::make_shared<platform::MovieClip>();
-  made->name = name;
-  clip.addChild(made);
-  return made;
+  return tessel::artOrWarn(className, className, "no art; " + drawnEmpty + " is drawn empty");
 }
 
 DisplaySize displaySize() {

@@ -1,6 +1,5 @@
 // What the two house-ad screens (the app wall and the full-screen ad) share: their art
-// looked up with a warning when it is missing, the pieces of it they need (made empty
-// where the art lacks them), and the display's size in stage units.
+// looked up with a warning when it is missing, and the display's size in stage units.
 #pragma once
 
 #include <memory>
@@ -12,10 +11,6 @@ namespace HouseAdArt {
 
 // The screen's art, or null with a warning naming what then stays empty.
 const platform::ClipSymbol* artOf(const std::string& className, const std::string& drawnEmpty);
-
-// The named child of `clip`; an empty one is added when the art has none, so the
-// screen still has every piece it moves and fills.
-std::shared_ptr<platform::MovieClip> pieceOf(platform::MovieClip& clip, const std::string& name);
 
 struct DisplaySize {
   double width;

@@ -2,6 +2,7 @@
 
 #include "platform/library.h"
 #include "platform/mouse_event.h"
+#include "tessel/core/ArtPieces.h"
 #include "tessel/core/Log.h"
 
 namespace tessel {
@@ -9,25 +10,15 @@ namespace tessel {
 namespace {
 
 const platform::ClipSymbol* networkErrorArt(const std::string& className) {
-  const platform::ClipSymbol* art = platform::Library::global().find(className);
-  if (!art) Log::logWarning("DefaultNetworkErrorPop", className + " @ no art; the dialog is drawn empty");
-  return art;
-}
-
-std::shared_ptr<platform::MovieClip> networkErrorPiece(platform::MovieClip& clip, const std::string& name) {
-  if (auto piece = clip.getChild<platform::MovieClip>(name)) return piece;
-  auto made = std::make_shared<platform::MovieClip>();
-  made->name = name;
-  clip.addChild(made);
-  return made;
+  return artOrWarn(className, "DefaultNetworkErrorPop", className + " @ no art; the dialog is drawn empty");
 }
 
 }  // namespace
 
 DefaultNetworkErrorPop::DefaultNetworkErrorPop() : platform::MovieClip(networkErrorArt(ART)) {
-  bg_ = networkErrorPiece(*this, "bg");
-  closeBtn_ = networkErrorPiece(*this, "mc_closeBtn");
-  closeMark_ = networkErrorPiece(*this, "mc_close");
+  bg_ = pieceOf(*this, "bg");
+  closeBtn_ = pieceOf(*this, "mc_closeBtn");
+  closeMark_ = pieceOf(*this, "mc_close");
   visible = false;
 }
 
