@@ -25,7 +25,12 @@ fail() { echo "window-play: $*"; [ -f "$log" ] && tail -15 "$log"; exit 1; }
 printf 'until scene TitleScene 240\nprogress tutorial-done\n' > "$out/prelude.pipo"
 "$pipo_script" --headless --data-dir "$out/save" --script "$out/prelude.pipo" > "$out/prelude.log" 2>&1 ||
   { tail -15 "$out/prelude.log"; fail "the returning player's save could not be written"; }
-cp -r "$out/save" "$out/headless-data"
+# Runs $out/NAME.pipo headless on a copy of that save, its log in $out/NAME.log.
+headless() {
+  cp -r "$out/save" "$out/$1-data"
+  "$pipo_script" --headless --data-dir "$out/$1-data" --script "$out/$1.pipo" > "$out/$1.log" 2>&1 ||
+    { tail -15 "$out/$1.log"; fail "$2"; }
+}
 
 # The headless run of the same taps: the pictures the window must show, and where
 # each button lies.
@@ -56,13 +61,11 @@ frames 48
 expect not popup MenuPop
 shot $out/closed.png
 EOF
-"$pipo_script" --headless --data-dir "$out/headless-data" --script "$out/reference.pipo" > "$out/reference.log" 2>&1 ||
-  { tail -15 "$out/reference.log"; fail "the headless run failed"; }
+headless reference "the headless run failed"
 # A chosen stage's thumbnail takes turns between two pictures, and the one it shows
 # when another stage is chosen stays: the stage 1 the window shows after the click
 # depends on the moment of the click. The same click seven frames (one turn) later
 # gives the other.
-cp -r "$out/save" "$out/headless-later-data"
 cat > "$out/reference-later.pipo" <<EOF
 until scene TitleScene 240
 frames 24
@@ -73,8 +76,7 @@ tap page1._stageMC5
 frames 24
 shot $out/selected-later.png
 EOF
-"$pipo_script" --headless --data-dir "$out/headless-later-data" --script "$out/reference-later.pipo" > "$out/reference-later.log" 2>&1 ||
-  { tail -15 "$out/reference-later.log"; fail "the headless run of the later click failed"; }
+headless reference-later "the headless run of the later click failed"
 cmp -s "$out/selected.png" "$out/selected-later.png" && fail "a click a thumbnail's turn later looks the same (headless)"
 cmp -s "$out/stage.png" "$out/closed.png" || fail "the stage looks different after the menu closed (headless)"
 # The centre of an object from its dump line: "name [...] (x, y, w x h)", in stage pixels.
