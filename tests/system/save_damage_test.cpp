@@ -76,6 +76,20 @@ class FileSizeLimit {
 
 class SaveDamage : public SaveFolderTest {
  protected:
+  // In an unprivileged child: a data folder of its own below the system's temporary
+  // folder, since the build folder is root's.
+  void useChildFolder() {
+    unsetenv("PIPO_TEST_TMP");
+    root = savetest::makeTempFolder();
+    folder = root + "/data";
+    AppStorage::setFolder(folder);
+    AppStorage::setInstallFolder(root + "/install");
+  }
+  void removeChildFolder() {
+    MySqlLite::shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
   // A player's save, backed up at a scene change; then a little more play that only
   // the user database holds.
   void seed() {
@@ -190,11 +204,7 @@ TEST_F(SaveDamage, ASaveTheGameMayNotUseIsToldAsSuchAndLeftAsItIs) {
     SCOPED_TRACE(c.name);
     std::string report = inUnprivilegedChild([&]() -> std::string {
       Report r;
-      unsetenv("PIPO_TEST_TMP");  // the build folder is root's: the child works below the system's
-      root = savetest::makeTempFolder();
-      folder = root + "/data";
-      AppStorage::setFolder(folder);
-      AppStorage::setInstallFolder(root + "/install");
+      useChildFolder();
       seed();
       if (latest.empty()) return "no save to start from";
       userNewerThanBackup();
@@ -221,9 +231,7 @@ TEST_F(SaveDamage, ASaveTheGameMayNotUseIsToldAsSuchAndLeftAsItIs) {
       so = restart();
       r.expect(view->shown.empty() && rowsOf(userDb()) == latest, "the save is not whole once it can be used");
       r.expect(so->data["lastStageNo"] == Value("9"), "the latest progress is lost");
-      MySqlLite::shutdown();
-      std::error_code ec;
-      std::filesystem::remove_all(root, ec);
+      removeChildFolder();
       return r.text;
     });
     EXPECT_EQ(report, "");
@@ -235,11 +243,7 @@ TEST_F(SaveDamage, ASaveTheGameMayNotUseIsToldAsSuchAndLeftAsItIs) {
 TEST_F(SaveDamage, AFolderThatStopsTakingWritesIsToldAndSavingGoesOnByItself) {
   std::string report = inUnprivilegedChild([&]() -> std::string {
     Report r;
-    unsetenv("PIPO_TEST_TMP");
-    root = savetest::makeTempFolder();
-    folder = root + "/data";
-    AppStorage::setFolder(folder);
-    AppStorage::setInstallFolder(root + "/install");
+    useChildFolder();
     platform::Runtime runtime;
     seed();
     MySqlLite* so = open();
@@ -257,9 +261,7 @@ TEST_F(SaveDamage, AFolderThatStopsTakingWritesIsToldAndSavingGoesOnByItself) {
     runtime.runFrames(24 * 6);
     r.expect(!so->layer().panel().isShown(), "the panel stays once saving works again");
     r.expect(rowsOf(userDb())["lastStageNo"].first == "12", "the progress did not go in by itself");
-    MySqlLite::shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    removeChildFolder();
     return r.text;
   });
   EXPECT_EQ(report, "");
