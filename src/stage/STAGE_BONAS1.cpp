@@ -10,7 +10,6 @@
 #include "platform/stage.h"
 #include "platform/text/text_field.h"
 #include "stage/StageRegistry.h"
-#include "system/MyClickManager.h"
 #include "tessel/utility/McUtil.h"
 #include "tessel/utility/Random.h"
 
@@ -121,23 +120,20 @@ void STAGE_BONAS1::_start() {
     McUtil::stopAllMovieClips(c.get());
   }
 
-  description_.setUp(main, pop, startAtari);
+  setUpDescription(pop, startAtari);
+  // Play begins with the count: the gauge drains from its first frame.
+  setCountdown(startCount_, PlayFrom::CountBegins);
   course_ = courseForLevel(main && main->tables ? main->tables->GetBonasStage1_bigData() : std::vector<std::vector<int>>{}, lv);
   readItemFlag();
-  if (main && main->myClickManager) {
-    auto& clicks = *main->myClickManager;
-    auto centre = [this](platform::MouseEvent&) { faceLane(1); };
-    clicks.addEventListenerDownUp(leftAtari_.get(), [this](platform::MouseEvent&) { faceLane(0); }, centre);
-    clicks.addEventListenerOut(leftAtari_.get(), centre);
-    clicks.addEventListenerDownUp(rightAtari_.get(), [this](platform::MouseEvent&) { faceLane(2); }, centre);
-    clicks.addEventListenerOut(rightAtari_.get(), centre);
-  }
+  // A lane button faces its lane while held; let go or rolled off, the centre again.
+  auto centre = [this] { faceLane(1); };
+  pressArea(leftAtari_, [this] { faceLane(0); }, centre);
+  pressArea(rightAtari_, [this] { faceLane(2); }, centre);
   buttonW_ = rightButton_->width();
   buttonH_ = rightButton_->height();
 
-  // The description shows the prizes owned; the dumplings of earlier tries come back.
+  // The dumplings of earlier tries come back.
   Pro* pro = main ? main->pro.get() : nullptr;
-  description_.showOwned(pro ? pro->GetItem(pro->getLastStageNo()) : Owned{});
   retryCrrent = 1;
   if (pro && itemFlag()[3] == 0 && isRetry()) {
     if (pro->bonas1RetryFood[1] > 0) {
@@ -182,19 +178,10 @@ void STAGE_BONAS1::onOpening() {
   }
 }
 
-void STAGE_BONAS1::onOwnStep(int step) {
-  if (step == STEP_DESCRIPTION) {
-    if (description_.step()) _step = STEP_COUNTDOWN;
-  } else if (step == STEP_COUNTDOWN) {
-    countdown();
-  }
-}
-
-// The gauge drains from the first play frame; foods come once the count has run.
-void STAGE_BONAS1::countdown() {
-  show({hungrybar_, hungrybarBar_, leftButton_, rightButton_, startCount_});
+// Foods come once the count has run.
+void STAGE_BONAS1::countdownBegins() {
+  show({hungrybar_, hungrybarBar_, leftButton_, rightButton_});
   startCount_->gotoAndPlay(1);
-  _step = STEP_GAME;
 }
 
 // ---- play ----
@@ -497,11 +484,6 @@ bool STAGE_BONAS1::allPiecesShown() const {
 
 void STAGE_BONAS1::_remove() {
   BonasStage::_remove();
-  if (main && main->myClickManager) {
-    for (auto& area : {leftAtari_, rightAtari_})
-      if (area) main->myClickManager->removeEventListener(area.get());
-  }
-  description_.release();
   // Leaving in the middle of play (the menu) brings the rate back as well.
   setFrameRate(NORMAL_FPS);
   for (Clip* c : {&startCount_, &eatLeft_, &eatCenter_, &eatRight_, &pipoOcha_, &pipoGameover_, &taberuAtari_,

@@ -10,7 +10,6 @@
 #include <array>
 #include <vector>
 
-#include "stage/BonasDescription.h"
 #include "stage/BonasStage.h"
 
 class STAGE_BONAS1 : public BonasStage {
@@ -50,20 +49,21 @@ class STAGE_BONAS1 : public BonasStage {
   int moguCnt = -1;
   int item3num = 0;
   int ClearFlag = 0;
-  bool startFlag() const { return description_.startFlag; }
   int retryCrrent = 1;
 
  protected:
   void onOpening() override;
-  void onOwnStep(int step) override;
+  void countdownBegins() override;
   void onGame() override;
 
  private:
-  // No tap latch: the three handlers act at once; cues after the step switch.
+  // No tap latch: the lane buttons act at once, also while paused (they only turn the
+  // hero, and a release under the menu must not leave him facing a lane); cues after
+  // the step switch.
   static Style playStyle() {
-    return Style{Style::Latch::BeforeSteps, Style::Guard::None, Style::Cues::BeforeGuard, Style::Result::TagThenStickers};
+    return Style{Style::Latch::BeforeSteps, Style::Guard::None, Style::Cues::BeforeGuard,
+                 Style::Result::TagThenStickers, Style::PausedTaps::Keep};
   }
-  void countdown();
   void spawnRow();
   void spawnCell(int lane, int cell);
   void endOfCourse();
@@ -85,7 +85,6 @@ class STAGE_BONAS1 : public BonasStage {
   bool allPiecesShown() const;
 
   std::vector<std::array<int, 3>> course_;
-  BonasDescription description_;
   double buttonW_ = 0, buttonH_ = 0;
 
   Clip startCount_, eatLeft_, eatCenter_, eatRight_, pipoOcha_, pipoGameover_, taberuAtari_;

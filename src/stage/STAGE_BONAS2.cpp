@@ -6,11 +6,9 @@
 #include "ButtonManager.h"
 #include "Main.h"
 #include "Tables.h"
-#include "lib/Pro.h"
 #include "platform/library.h"
 #include "platform/text/text_field.h"
 #include "stage/StageRegistry.h"
-#include "system/MyClickManager.h"
 #include "tessel/core/Log.h"
 #include "tessel/utility/McUtil.h"
 
@@ -150,14 +148,14 @@ void STAGE_BONAS2::_start() {
   McUtil::playAllMovieClips(river_.get());
   hide({jumpButton_, lightButton_, cntTen_, cntOne_, startAtari_});
 
-  if (main && main->myClickManager) {
-    auto& clicks = *main->myClickManager;
-    clicks.addEventListenerDown(lightAtari_.get(), [this](platform::MouseEvent&) { latchTap(TAP_LIGHT); });
-    clicks.addEventListenerDown(jumpAtari_.get(), [this](platform::MouseEvent&) { latchTap(TAP_JUMP); });
-  }
+  // The light and the jump at the press; the wall and the moss at a whole tap.
+  pressArea(lightAtari_, [this] { latchTap(TAP_LIGHT); });
+  pressArea(jumpAtari_, [this] { latchTap(TAP_JUMP); });
   addTapArea(kabeAtari_.get(), TAP_WALL);
   addTapArea(item1Atari_.get(), TAP_ITEM);
-  description_.setUp(main, popDis_, startAtari_);
+  setUpDescription(popDis_, startAtari_);
+  // From the label on (a menu opened on its frame must not let the count run past it).
+  setCountdown(startCnt_, PlayFrom::CountStartLabel);
 
   buildCourse();
   screenFixed_ = {lightButton_, jumpButton_, life_, lifeInf_, LimmitCnt_, finnish_, BigRockGO_, charaGO_,
@@ -178,8 +176,6 @@ void STAGE_BONAS2::_start() {
   } else {
     _step = STEP_OP;
   }
-  Pro* pro = main ? main->pro.get() : nullptr;
-  description_.showOwned(pro ? pro->GetItem(pro->getLastStageNo()) : Owned{});
 
   if (isHard()) {
     lifeCnt = 1;
@@ -271,24 +267,14 @@ void STAGE_BONAS2::onOpening() {
   }
 }
 
-void STAGE_BONAS2::onOwnStep(int step) {
-  if (step == STEP_DESCRIPTION) {
-    if (description_.step()) _step = STEP_COUNTDOWN;
-  } else if (step == STEP_COUNTDOWN) {
-    countdown();
-  }
+void STAGE_BONAS2::countdownBegins() {
+  playSE("SE_COUNTDOWN");
+  playSE("SE_GIHIBIKI");
+  Door_->play();
+  startCnt_->play();
 }
 
-void STAGE_BONAS2::countdown() {
-  if (!startCnt_->visible) {
-    startCnt_->visible = true;
-    playSE("SE_COUNTDOWN");
-    playSE("SE_GIHIBIKI");
-    Door_->play();
-    startCnt_->play();
-  }
-  // From the label on (a menu opened on its frame must not let the count run past it).
-  if (startCnt_->currentLabel() != "start") return;
+void STAGE_BONAS2::playBegins() {
   stopSE("SE_GIHIBIKI");
   if (auto r = run()) r->visible = true;
   for (int n = 1; n <= 3; ++n) {
@@ -297,7 +283,6 @@ void STAGE_BONAS2::countdown() {
   }
   (isEasy() ? lifeInf_ : life_)->visible = true;
   show({LimmitCnt_, lightButton_, jumpButton_});
-  _step = STEP_GAME;
 }
 
 // ---- the run ----
@@ -649,11 +634,7 @@ void STAGE_BONAS2::ownCues() {
 
 void STAGE_BONAS2::_remove() {
   BonasStage::_remove();
-  if (main && main->myClickManager) {
-    for (auto& area : {lightAtari_, jumpAtari_, kabeAtari_, item1Atari_})
-      if (area) main->myClickManager->removeEventListener(area.get());
-  }
-  description_.release();
+  for (auto& area : {kabeAtari_, item1Atari_}) removeTapArea(area);
   gimmicks_.clear();
   screenFixed_.clear();
   lifeText_.reset();

@@ -10,7 +10,6 @@
 #include <array>
 #include <vector>
 
-#include "stage/BonasDescription.h"
 #include "stage/BonasStage.h"
 #include "stage/FramePass.h"
 
@@ -74,13 +73,13 @@ class STAGE_BONAS2 : public BonasStage {
   double resetSize = 0;
   std::vector<int> stageData;
   const std::vector<Gimmick>& gimmicks() const { return gimmicks_; }
-  bool startFlag() const { return description_.startFlag; }
 
  protected:
   void beforeSteps() override;
   void onTap(int button) override { tap_ = button; }
   void onOpening() override;
-  void onOwnStep(int step) override;
+  void countdownBegins() override;
+  void playBegins() override;
   void onGame() override;
   void ownCues() override;
 
@@ -97,7 +96,6 @@ class STAGE_BONAS2 : public BonasStage {
   bool isEasy() const { return level_ == 1; }
 
   void buildCourse();
-  void countdown();
   void actOnTap(int button, double runX);
   void jumpPressed(double runX);
   void MoveObj();
@@ -115,7 +113,6 @@ class STAGE_BONAS2 : public BonasStage {
   void wallRule();
   int cellAt(double runX) const;
 
-  BonasDescription description_;
   std::vector<Gimmick> gimmicks_;
   // What stays in place on the screen while the course moves (bats only while out).
   std::vector<Clip> screenFixed_;

@@ -7,9 +7,7 @@
 #include "ButtonManager.h"
 #include "Main.h"
 #include "Tables.h"
-#include "lib/Pro.h"
 #include "stage/StageRegistry.h"
-#include "system/MyClickManager.h"
 #include "tessel/utility/McUtil.h"
 
 using tessel::McUtil;
@@ -120,9 +118,9 @@ void STAGE_BONAS3::_start() {
   rimoBtn_->gotoAndStop(1);
   readItemFlag();
 
-  description_.setUp(main, popDis, startAtari);
-  Pro* pro = main ? main->pro.get() : nullptr;
-  description_.showOwned(pro ? pro->GetItem(pro->getLastStageNo()) : Owned{});
+  setUpDescription(popDis, startAtari);
+  // From the label on (a menu opened on its frame must not let the count run past it).
+  setCountdown(countDown_, PlayFrom::CountStartLabel);
 
   opTime = isRetry() ? OP_FRAMES : 0;
   limmitTime = 0;
@@ -134,25 +132,14 @@ void STAGE_BONAS3::_start() {
   _step = STEP_OP;
 }
 
+// Hiding while the button is held; the remote and the door at the press, on the floor
+// or by their buttons.
 void STAGE_BONAS3::registerTaps() {
-  if (main && main->myClickManager) {
-    auto& clicks = *main->myClickManager;
-    auto comeOutTap = [this](platform::MouseEvent&) { btnFlg = BTN_COME_OUT; };
-    clicks.addEventListenerDownUp(atariHide_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_HIDE; }, comeOutTap);
-    clicks.addEventListenerOut(atariHide_.get(), comeOutTap);
-    clicks.addEventListenerDown(atariRimoCon_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_RIMOCON; });
-    clicks.addEventListenerDown(atariHusuma_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_HUSUMA; });
-  }
-  if (main && main->buttonManager) {
-    auto& buttons = *main->buttonManager;
-    buttons.addEventListenerDown(
-        rimoBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_RIMO_BTN; }, ButtonManager::PRESSED_SCALE);
-    buttons.addEventListenerDown(
-        husumaBtn_.get(), [this](platform::MouseEvent&) { btnFlg = BTN_HUSUMA_BTN; }, ButtonManager::PRESSED_SCALE);
-    // The stage sounds its own remote and door.
-    buttons.changeSoundEfect(rimoBtn_.get(), "");
-    buttons.changeSoundEfect(husumaBtn_.get(), "");
-  }
+  pressArea(atariHide_, [this] { latchTap(BTN_HIDE); }, [this] { latchTap(BTN_COME_OUT); });
+  pressArea(atariRimoCon_, [this] { latchTap(BTN_RIMOCON); });
+  pressArea(atariHusuma_, [this] { latchTap(BTN_HUSUMA); });
+  pressButton(rimoBtn_, [this] { latchTap(BTN_RIMO_BTN); });
+  pressButton(husumaBtn_, [this] { latchTap(BTN_HUSUMA_BTN); });
 }
 
 void STAGE_BONAS3::applyLevel() {
@@ -359,32 +346,22 @@ bool STAGE_BONAS3::knockingOpen() const {
 
 void STAGE_BONAS3::onOpening() {
   if (++opTime < OP_FRAMES) return;
-  description_.startArea()->visible = true;
+  description().startArea()->visible = true;
   McUtil::stopAllMovieClips(charaTalk_.get());
   _step = STEP_DESCRIPTION;
 }
 
-void STAGE_BONAS3::onOwnStep(int step) {
-  if (step == STEP_DESCRIPTION) {
-    if (!description_.step()) return;
-    McUtil::playAllMovieClips(charaTalk_.get());
-    _step = STEP_COUNTDOWN;
-  } else if (step == STEP_COUNTDOWN) {
-    countdown();
-  }
-}
+void STAGE_BONAS3::descriptionClosed() { McUtil::playAllMovieClips(charaTalk_.get()); }
 
 // The child may hide from the first count on; the clock starts with the count's end.
-void STAGE_BONAS3::countdown() {
-  if (!countDown_->visible) {
-    show({countDown_, hideButton_, rimoBtn_, atariHide_});
-    countDown_->play();
-  }
-  // From the label on (a menu opened on its frame must not let the count run past it).
-  if (countDown_->currentLabel() == "start") {
-    show({limmitCount_, atariHusuma_, atariRimoCon_});
-    _step = STEP_GAME;
-  }
+void STAGE_BONAS3::countdownBegins() {
+  show({hideButton_, rimoBtn_, atariHide_});
+  countDown_->play();
+}
+
+void STAGE_BONAS3::playBegins() { show({limmitCount_, atariHusuma_, atariRimoCon_}); }
+
+void STAGE_BONAS3::countdownFrame() {
   if (charaHide_->visible) runHideCounter(false);
 }
 
@@ -571,13 +548,7 @@ void STAGE_BONAS3::pressHideButton(bool pressed) {
 bool STAGE_BONAS3::hideButtonAtRest() const { return std::abs(hideButton_->width() - hideButtonW_) < 1e-6; }
 
 void STAGE_BONAS3::_remove() {
-  // The buttons' hit areas lie below the stage and go with it; their own records too.
-  if (main && main->buttonManager) {
-    for (auto& b : {rimoBtn_, husumaBtn_})
-      if (b) main->buttonManager->removeEventListenerSingle(b.get());
-  }
   BonasStage::_remove();
-  description_.release();
   for (Clip* c : {&charaTalk_, &charaHide_, &kakehuton_, &hutonFrontItem1_, &hideButton_, &husumaNomal_, &husumaSensei_,
                   &husumaDoll_, &husumaDownDoll_, &husumaDownDollShadow_, &husumaNon_, &item3Non_, &ningyoFront_,
                   &dollFall_, &sadaReturn_, &rimoCon_, &tv_, &charaItem1_, &charaItem2_, &sadaSensei_, &sadaNonChenge_,

@@ -11,7 +11,6 @@
 #include <array>
 #include <vector>
 
-#include "stage/BonasDescription.h"
 #include "stage/BonasStage.h"
 
 class STAGE_BONAS3 : public BonasStage {
@@ -62,14 +61,16 @@ class STAGE_BONAS3 : public BonasStage {
   int hideTimeMax = 160;
   int clearFlg = 0;  // 1 asleep, 2 the ghost switched off, 3 the door opened
   std::vector<int> stageData;
-  bool startFlag() const { return description_.startFlag; }
   // An ending is decided: the clock stops, no event starts, taps do nothing.
   bool decided() const { return clearFlg != 0 || badFlg != 0; }
 
  protected:
   void onTap(int button) override;
   void onOpening() override;
-  void onOwnStep(int step) override;
+  void descriptionClosed() override;
+  void countdownBegins() override;
+  void playBegins() override;
+  void countdownFrame() override;
   void onGame() override;
 
  private:
@@ -84,7 +85,6 @@ class STAGE_BONAS3 : public BonasStage {
   void setUpCues();
   void registerTaps();
   void applyLevel();
-  void countdown();
   void hideUnderFuton();
   void comeOut();
   void useRemote();
@@ -105,7 +105,6 @@ class STAGE_BONAS3 : public BonasStage {
 
   int lv_ = 2;
   double hideButtonW_ = 0, hideButtonH_ = 0;
-  BonasDescription description_;
 
   Clip charaTalk_, charaHide_, kakehuton_, hutonFrontItem1_, hideButton_;
   Clip husumaNomal_, husumaSensei_, husumaDoll_, husumaDownDoll_, husumaDownDollShadow_, husumaNon_, item3Non_;
