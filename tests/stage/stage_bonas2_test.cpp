@@ -310,6 +310,22 @@ TEST_F(Bonas2Test, APausedRunStandsStillAndItsCuesDoNotRepeat) {
   EXPECT_GT(stage().x, x);
 }
 
+// The light writes into the run: a press that lands on a paused run is dropped (the
+// player presses again after the menu), and the run goes on without it.
+TEST_F(Bonas2Test, APressOnAPausedRunIsDropped) {
+  startRun();
+  runTo(200);
+  stage().mcAllStop();
+  pressOn("light_atari");
+  EXPECT_EQ(stage().lightCnt, 0);
+  stage().mcMove();
+  frames(3);
+  EXPECT_EQ(stage().lightCnt, 0);
+  EXPECT_FALSE(in("charaLight3").visible);
+  pressOn("light_atari");
+  EXPECT_EQ(stage().lightCnt, 2) << "taken once the run goes on";
+}
+
 // A menu opened in the very frame a watched clip enters its frame holds the stage for
 // that frame; after the menu the clip has moved on. The run must go on all the same.
 namespace {
