@@ -1,6 +1,6 @@
 // The description popup of a bonus game: it opens with the prizes already owned, waits
-// for a tap on its start area and closes again. The three games open and close it
-// alike; each adds what its own start needs once it has closed.
+// for a tap on its start area and closes again. The bonus-game frame (BonasStage) runs
+// it for all three games, and hands over to the countdown once it has closed.
 #pragma once
 
 #include <array>
