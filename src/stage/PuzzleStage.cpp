@@ -77,6 +77,7 @@ void PuzzleStage::_start() {
   badFlg = 0;
   pausedFrames_ = 0;
   figureHeld_ = false;
+  restTile_ = 0;
 }
 
 // ---- the frame ----
@@ -117,7 +118,10 @@ void PuzzleStage::stepSwitch() {
     case STEP_OP: onOpening(); break;
     case STEP_GAME:
       if (style_.latch == Style::Latch::InGame && tap_ != 0) onTap(tap_);
-      if (_step == STEP_GAME) onGame();
+      if (_step == STEP_GAME) {
+        noticeViewLeavingTile();
+        onGame();
+      }
       break;
     case STEP_CLEAR:
     case STEP_BAD:
@@ -468,12 +472,21 @@ int PuzzleStage::tileShown(bool vertical) const {
   return 0;
 }
 
-int PuzzleStage::viewHeadingFrom(int from, bool vertical) const {
-  const double at = vertical ? y : x;
-  const double size = vertical ? TILE_HEIGHT : TILE_WIDTH;
-  const double rest = -size * (from - 1);
-  if (at == rest) return 0;
-  return at < rest ? from + 1 : from - 1;
+// The scene names the tile a scroll goes to as it sets off (tileNo) and moves the view
+// from the next frame; the walk starts once the view has moved, so a scroll that ran
+// wholly under a pause is noticed on the first look after it.
+void PuzzleStage::noticeViewLeavingTile() {
+  if (restTile_ != 0 && tileNo() != restTile_ && !viewRestsOn(restTile_)) {
+    const int from = restTile_;
+    restTile_ = 0;
+    onViewLeftTile(from, tileNo());
+  }
+  if (!isTileMoving() && viewRestsOn(tileNo())) restTile_ = tileNo();
+}
+
+bool PuzzleStage::viewRestsOn(int tile) const {
+  const int n = tile - 1;
+  return (x == -TILE_WIDTH * n && y == 0) || (x == 0 && y == -TILE_HEIGHT * n);
 }
 
 // ---- sound ----

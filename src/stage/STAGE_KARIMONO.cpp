@@ -254,8 +254,7 @@ void STAGE_KARIMONO::cheerOnTheRight() {
 // ---- the game step ----
 
 void STAGE_KARIMONO::onGame() {
-  if (!endingMarked()) walkBetweenTiles();
-  else arrowsOff();
+  if (endingMarked()) arrowsOff();
 
   // The yellow, the blue card and the clear's second half end under the black.
   if (bad1->currentFrame() > BAD_FADE_AFTER || bad2->currentFrame() > BAD_FADE_AFTER ||
@@ -313,27 +312,19 @@ void STAGE_KARIMONO::onGame() {
   }
 }
 
-// Between tiles 2 and 3 the protagonist walks with the view: from the first frame the
-// view has left its tile (or the first look after a pause that took the whole scroll).
-void STAGE_KARIMONO::walkBetweenTiles() {
-  walkWithTheView();
-  if (x == MIDDLE) moveFlag = 1;
-  else if (x == RIGHT) moveFlag = 2;
-}
-
-void STAGE_KARIMONO::walkWithTheView() {
-  if (moveFlag == 2 && viewHeadingFrom(3) == 2) {
+// Between tiles 2 and 3 the protagonist walks with the view (not once a card is picked).
+void STAGE_KARIMONO::onViewLeftTile(int fromTile, int toTile) {
+  if (endingMarked()) return;
+  if (fromTile == 3 && toTile == 2) {
     hide({rightMove, ouenmigi});
-    moveFlag = 0;
     leftMove->gotoAndPlay(1);
     if (tomodatiWinFlg == 1) {
       hide({kibasenIdle, ouenTomodati});
       show({tomodatiWon});
       playAll({tomodatiWon});
     }
-  } else if (moveFlag == 1 && viewHeadingFrom(2) == 3) {
+  } else if (fromTile == 2 && toTile == 3) {
     hide({leftMove, pipo_op});
-    moveFlag = 0;
     rightMove->gotoAndPlay(1);
   }
 }
