@@ -20,8 +20,8 @@ constexpr std::array<int, 8> SE_FLAME = {0, 7, 14, 21, 28, 35, 42, 49};
 
 // Frames the endings watch.
 constexpr int CARD_TAKEN = 10;        // the card leaves the desk
-constexpr int BAD_FADE_AFTER = 116;   // yellow and blue: the black comes down after this
-constexpr int CLEAR_FADE_AFTER = 164;  // the clear's second half
+constexpr int BAD_FADE_FRAME = 117;    // yellow and blue: the black comes down from here
+constexpr int CLEAR_FADE_FRAME = 165;  // the clear's second half
 constexpr int POINTED_OUT = 23;       // the woman points at the bald head
 constexpr int WIG_OFF = 23;           // the wig is a pompom
 constexpr int CHEER_DONE = 35;
@@ -257,8 +257,7 @@ void STAGE_KARIMONO::onGame() {
   if (endingMarked()) arrowsOff();
 
   // The yellow, the blue card and the clear's second half end under the black.
-  if (bad1->currentFrame() > BAD_FADE_AFTER || bad2->currentFrame() > BAD_FADE_AFTER ||
-      tomodatiWin->currentFrame() > CLEAR_FADE_AFTER) {
+  if (atOrPast(bad1, BAD_FADE_FRAME) || atOrPast(bad2, BAD_FADE_FRAME) || atOrPast(tomodatiWin, CLEAR_FADE_FRAME)) {
     fadeMC->alpha += KARIMONO_FADE_STEP;
     if (fadeMC->alpha >= FADE_FULL) {
       if (badFlg != 0) {
