@@ -472,21 +472,26 @@ int PuzzleStage::tileShown(bool vertical) const {
   return 0;
 }
 
-// The scene names the tile a scroll goes to as it sets off (tileNo) and moves the view
-// from the next frame; the walk starts once the view has moved, so a scroll that ran
-// wholly under a pause is noticed on the first look after it.
+// Read from the view's position alone: the scroller may already have set off the next
+// scroll (a press in the gap a popup closed in) before the stage looks again.
 void PuzzleStage::noticeViewLeavingTile() {
-  if (restTile_ != 0 && tileNo() != restTile_ && !viewRestsOn(restTile_)) {
+  const int at = tileAtRest();
+  if (restTile_ != 0 && at != restTile_) {
     const int from = restTile_;
     restTile_ = 0;
-    onViewLeftTile(from, tileNo());
+    onViewLeftTile(from, viewHeadingFrom(from));
   }
-  if (!isTileMoving() && viewRestsOn(tileNo())) restTile_ = tileNo();
+  if (at != 0) restTile_ = at;
 }
 
-bool PuzzleStage::viewRestsOn(int tile) const {
-  const int n = tile - 1;
-  return (x == -TILE_WIDTH * n && y == 0) || (x == 0 && y == -TILE_HEIGHT * n);
+// A stage scrolls on one axis only: the other stays at 0.
+int PuzzleStage::tileAtRest() const { return tileShown(y != 0); }
+
+int PuzzleStage::viewHeadingFrom(int from) const {
+  const bool vertical = y != 0;
+  const double at = vertical ? y : x;
+  const double rest = -(vertical ? TILE_HEIGHT : TILE_WIDTH) * (from - 1);
+  return at < rest ? from + 1 : from - 1;
 }
 
 // ---- sound ----

@@ -282,7 +282,10 @@ class PuzzleStage : public STAGE_BASE {
   void runTables();
   void guard();
   void noticeViewLeavingTile();
-  bool viewRestsOn(int tile) const;
+  // The tile the view rests on (1 to 3), 0 between tiles; the neighbour of `from` the
+  // view has moved towards.
+  int tileAtRest() const;
+  int viewHeadingFrom(int from) const;
   int resultStep() const;
 
   std::string tag_;

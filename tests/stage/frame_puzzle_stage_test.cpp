@@ -529,7 +529,8 @@ TEST_F(FrameTest, TheTileShownComesFromThePosition) {
 
 // The scene's scroller names the tile as the scroll sets off and moves the view from
 // the next frame; the report comes once, on the first frame the view has moved, or on
-// the first look after a pause that carried the whole scroll, on either axis.
+// the first look after a pause that carried the whole scroll, on either axis, also when
+// the next scroll has already set off by then.
 TEST_F(FrameTest, EachScrollReportsTheTileTheViewLeftOnce) {
   using Pair = std::pair<int, int>;
   for (bool vertical : {false, true}) {
@@ -567,6 +568,17 @@ TEST_F(FrameTest, EachScrollReportsTheTileTheViewLeftOnce) {
     frame();
     frame();
     EXPECT_EQ(stage->viewLeft, (std::vector<Pair>{{2, 3}, {3, 2}})) << "the first look after the pause";
+
+    // Again under a pause, and the player scrolls back in the gap the popup closed in:
+    // the scroller names the tile the view last rested on before the stage looks again.
+    stage->mcAllStop();
+    ASSERT_TRUE(scroller.press(vertical ? TileScroller::PRESS_DOWN : TileScroller::PRESS_RIGHT));
+    for (int n = 0; n < 40; ++n) frame();
+    stage->mcMove();
+    ASSERT_TRUE(scroller.press(vertical ? TileScroller::PRESS_UP : TileScroller::PRESS_LEFT));
+    stage->play_loop();
+    frame();
+    EXPECT_EQ(stage->viewLeft, (std::vector<Pair>{{2, 3}, {3, 2}, {2, 3}, {3, 2}})) << "both scrolls";
   }
 }
 
