@@ -41,7 +41,6 @@ class STAGE_SANPAI : public PuzzleStage {
   // Offsets of the tiles.
   static constexpr double TILE1_X = 0;
   static constexpr double TILE2_X = -640;
-  static constexpr double TILE3_X = -1280;
 
   STAGE_SANPAI() : PuzzleStage("SANPAI", Style::B()) {}
   void _start() override;
