@@ -77,6 +77,7 @@ void PuzzleStage::_start() {
   badFlg = 0;
   pausedFrames_ = 0;
   figureHeld_ = false;
+  restTile_ = 0;
 }
 
 // ---- the frame ----
@@ -117,7 +118,10 @@ void PuzzleStage::stepSwitch() {
     case STEP_OP: onOpening(); break;
     case STEP_GAME:
       if (style_.latch == Style::Latch::InGame && tap_ != 0) onTap(tap_);
-      if (_step == STEP_GAME) onGame();
+      if (_step == STEP_GAME) {
+        noticeViewLeavingTile();
+        onGame();
+      }
       break;
     case STEP_CLEAR:
     case STEP_BAD:
@@ -468,11 +472,25 @@ int PuzzleStage::tileShown(bool vertical) const {
   return 0;
 }
 
-int PuzzleStage::viewHeadingFrom(int from, bool vertical) const {
+// Read from the view's position alone: the scroller may already have set off the next
+// scroll (a press in the gap a popup closed in) before the stage looks again.
+void PuzzleStage::noticeViewLeavingTile() {
+  const int at = tileAtRest();
+  if (restTile_ != 0 && at != restTile_) {
+    const int from = restTile_;
+    restTile_ = 0;
+    onViewLeftTile(from, viewHeadingFrom(from));
+  }
+  if (at != 0) restTile_ = at;
+}
+
+// A stage scrolls on one axis only: the other stays at 0.
+int PuzzleStage::tileAtRest() const { return tileShown(y != 0); }
+
+int PuzzleStage::viewHeadingFrom(int from) const {
+  const bool vertical = y != 0;
   const double at = vertical ? y : x;
-  const double size = vertical ? TILE_HEIGHT : TILE_WIDTH;
-  const double rest = -size * (from - 1);
-  if (at == rest) return 0;
+  const double rest = -(vertical ? TILE_HEIGHT : TILE_WIDTH) * (from - 1);
   return at < rest ? from + 1 : from - 1;
 }
 

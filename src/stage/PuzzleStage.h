@@ -118,6 +118,11 @@ class PuzzleStage : public STAGE_BASE {
   virtual void onOpening() { beginPlay(); }
   // STEP_GAME: the stage's watches.
   virtual void onGame() {}
+  // The view has left `fromTile` (where the game step last saw it at rest) for
+  // `toTile`: once per scroll, in STEP_GAME just before onGame, on the first frame the
+  // view has moved, or on the first look after a pause that carried the scroll on.
+  // A protagonist who walks with the view is started here.
+  virtual void onViewLeftTile(int /*fromTile*/, int /*toTile*/) {}
   // A step of the stage's own (9, 12, 13, 100, ...), each frame.
   virtual void onOwnStep(int /*step*/) {}
   // The result step; the default reports the stickers and the end tag in the style's
@@ -236,11 +241,6 @@ class PuzzleStage : public STAGE_BASE {
   static constexpr double TILE_HEIGHT = 1420;
   // The tile shown, 1 to 3, from the stage's position; 0 while a scroll runs.
   int tileShown(bool vertical = false) const;
-  // The tile the view is heading for (or has come to) since it stood at rest on tile
-  // `from`; 0 while it still stands there. A protagonist who walks with the view is
-  // started on this: a scroll that ran from start to end while the stage was paused
-  // still starts his walk, on the first frame the stage looks again.
-  int viewHeadingFrom(int from, bool vertical = false) const;
 
   // ---- sound ----
   void setSoundCues(const std::vector<SoundCue>& cues);
@@ -281,6 +281,11 @@ class PuzzleStage : public STAGE_BASE {
   void stepFadeOut();
   void runTables();
   void guard();
+  void noticeViewLeavingTile();
+  // The tile the view rests on (1 to 3), 0 between tiles; the neighbour of `from` the
+  // view has moved towards.
+  int tileAtRest() const;
+  int viewHeadingFrom(int from) const;
   int resultStep() const;
 
   std::string tag_;
@@ -301,4 +306,6 @@ class PuzzleStage : public STAGE_BASE {
   bool figureHeld_ = false;
   int tap_ = 0;
   int pausedFrames_ = 0;
+  // The tile the game step last saw the view rest on; 0 once its scroll was reported.
+  int restTile_ = 0;
 };

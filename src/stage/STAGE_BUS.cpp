@@ -124,7 +124,7 @@ void STAGE_BUS::tapCaseLeft() {
     hide({bagCase_normal_p});
     return;
   }
-  if (bagCase_carry->currentFrame() > CARRY_DONE_AFTER && bagCase_carry_b->currentFrame() != 1) {
+  if (atOrPast(bagCase_carry, CARRY_DONE_FRAME) && bagCase_carry_b->currentFrame() != 1) {
     bagCase_carry_b->gotoAndStop(CARRY_TAKEN_FRAME);
     hide({atari_bagCase_l});
     getItem(ITEM_TICKET);

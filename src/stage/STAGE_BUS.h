@@ -26,7 +26,7 @@ class STAGE_BUS : public PuzzleStage {
   static constexpr int STICKER_CLEAR = 5;
 
   // The ticket can be taken once the start item has gone into the right part.
-  static constexpr int CARRY_DONE_AFTER = 35;
+  static constexpr int CARRY_DONE_FRAME = 36;
   static constexpr int CARRY_TAKEN_FRAME = 14;
 
   // The clear's lead-in, in frames: the move to tile 1 asked for at 12, the bus leaves

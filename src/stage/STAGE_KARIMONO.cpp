@@ -20,8 +20,8 @@ constexpr std::array<int, 8> SE_FLAME = {0, 7, 14, 21, 28, 35, 42, 49};
 
 // Frames the endings watch.
 constexpr int CARD_TAKEN = 10;        // the card leaves the desk
-constexpr int BAD_FADE_AFTER = 116;   // yellow and blue: the black comes down after this
-constexpr int CLEAR_FADE_AFTER = 164;  // the clear's second half
+constexpr int BAD_FADE_FRAME = 117;    // yellow and blue: the black comes down from here
+constexpr int CLEAR_FADE_FRAME = 165;  // the clear's second half
 constexpr int POINTED_OUT = 23;       // the woman points at the bald head
 constexpr int WIG_OFF = 23;           // the wig is a pompom
 constexpr int CHEER_DONE = 35;
@@ -254,12 +254,10 @@ void STAGE_KARIMONO::cheerOnTheRight() {
 // ---- the game step ----
 
 void STAGE_KARIMONO::onGame() {
-  if (!endingMarked()) walkBetweenTiles();
-  else arrowsOff();
+  if (endingMarked()) arrowsOff();
 
   // The yellow, the blue card and the clear's second half end under the black.
-  if (bad1->currentFrame() > BAD_FADE_AFTER || bad2->currentFrame() > BAD_FADE_AFTER ||
-      tomodatiWin->currentFrame() > CLEAR_FADE_AFTER) {
+  if (atOrPast(bad1, BAD_FADE_FRAME) || atOrPast(bad2, BAD_FADE_FRAME) || atOrPast(tomodatiWin, CLEAR_FADE_FRAME)) {
     fadeMC->alpha += KARIMONO_FADE_STEP;
     if (fadeMC->alpha >= FADE_FULL) {
       if (badFlg != 0) {
@@ -313,27 +311,19 @@ void STAGE_KARIMONO::onGame() {
   }
 }
 
-// Between tiles 2 and 3 the protagonist walks with the view: from the first frame the
-// view has left its tile (or the first look after a pause that took the whole scroll).
-void STAGE_KARIMONO::walkBetweenTiles() {
-  walkWithTheView();
-  if (x == MIDDLE) moveFlag = 1;
-  else if (x == RIGHT) moveFlag = 2;
-}
-
-void STAGE_KARIMONO::walkWithTheView() {
-  if (moveFlag == 2 && viewHeadingFrom(3) == 2) {
+// Between tiles 2 and 3 the protagonist walks with the view (not once a card is picked).
+void STAGE_KARIMONO::onViewLeftTile(int fromTile, int toTile) {
+  if (endingMarked()) return;
+  if (fromTile == 3 && toTile == 2) {
     hide({rightMove, ouenmigi});
-    moveFlag = 0;
     leftMove->gotoAndPlay(1);
     if (tomodatiWinFlg == 1) {
       hide({kibasenIdle, ouenTomodati});
       show({tomodatiWon});
       playAll({tomodatiWon});
     }
-  } else if (moveFlag == 1 && viewHeadingFrom(2) == 3) {
+  } else if (fromTile == 2 && toTile == 3) {
     hide({leftMove, pipo_op});
-    moveFlag = 0;
     rightMove->gotoAndPlay(1);
   }
 }

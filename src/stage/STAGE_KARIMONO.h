@@ -31,9 +31,6 @@ class STAGE_KARIMONO : public PuzzleStage {
   int tomodatiWinFlg = 0;
   // True once the pompom cheered on the middle tile: the seal goes with every ending.
   bool sealGetFlg = false;
-  // The tile the view last rested on, for the walks: 1 middle, 2 right; 0 once a walk
-  // has started.
-  int moveFlag = 0;
 
   // An ending is decided (a card picked): nothing may start over it.
   bool endingMarked() const { return badFlg != 0 || clearFlg != 0; }
@@ -43,6 +40,7 @@ class STAGE_KARIMONO : public PuzzleStage {
   void onOpening() override;
   void onGame() override;
   void onOwnStep(int step) override;
+  void onViewLeftTile(int fromTile, int toTile) override;
   void reportResult() override;
 
  private:
@@ -55,8 +53,6 @@ class STAGE_KARIMONO : public PuzzleStage {
   void pickPink();
   void cheerInTheMiddle();
   void cheerOnTheRight();
-  void walkBetweenTiles();
-  void walkWithTheView();
   void cheeringEnds();
   void beats();
   // The black cover faded out over an in-stage result scene, which then plays; true

@@ -212,7 +212,7 @@ void STAGE_KENKA::tapHead() {
 }
 
 void STAGE_KENKA::onGame() {
-  followTheView();
+  if (x == TILE1_X && !clearFlg) requestRightArrow();
   if (isAt(left_hel, WALK_BACK_LAST_FRAME)) {
     // Back on tile 1 with the helmet on: he takes it off.
     left_hel->gotoAndStop(1);
@@ -252,28 +252,16 @@ void STAGE_KENKA::onGame() {
   }
 }
 
-// Tile 1 or 2 at rest remembers where the hero stands; the first frame the view has
-// left it starts his walk to the other tile (or the first look after a pause that took
-// the whole scroll).
-void STAGE_KENKA::followTheView() {
-  walkWithTheView();
-  if (x == TILE2_X) moveFlg = AT_TILE2;
-  if (x == TILE1_X) {
-    moveFlg = AT_TILE1;
-    if (!clearFlg) requestRightArrow();
-  }
-}
-
-void STAGE_KENKA::walkWithTheView() {
-  if (moveFlg == AT_TILE1 && viewHeadingFrom(1) == 2) {
+// A scroll starts the hero's walk to the other tile.
+void STAGE_KENKA::onViewLeftTile(int fromTile, int toTile) {
+  if (fromTile == 1 && toTile == 2) {
     // Walking away cuts the noticing short, but he has noticed all the same: without
     // this the head would be spent and the clear out of reach.
     if (pipo_kiduku->visible && pipo_kiduku->isPlaying()) clearFlg = true;
     rightBtnOffFlg = 1;
     walkFromStart(pipo_right);
     hide({pipo_left, pipo_op, pipo_kiduku});
-    moveFlg = MOVE_NONE;
-  } else if (moveFlg == AT_TILE2 && viewHeadingFrom(2) == 1) {
+  } else if (fromTile == 2 && toTile == 1) {
     if (right_met->visible) {
       tessel::McUtil::playAllMovieClips(left_hel.get());
       hide({right_met});
@@ -281,7 +269,6 @@ void STAGE_KENKA::walkWithTheView() {
       walkFromStart(pipo_left);
     }
     hide({pipo_right});
-    moveFlg = MOVE_NONE;
   }
 }
 

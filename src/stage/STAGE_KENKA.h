@@ -26,10 +26,6 @@ class STAGE_KENKA : public PuzzleStage {
   static constexpr int HELMET_IN_MANHOLE = 0;
   static constexpr int HELMET_TAKEN = 1;
   static constexpr int HELMET_ON = 2;
-  // moveFlg
-  static constexpr int MOVE_NONE = 0;
-  static constexpr int AT_TILE2 = 1;
-  static constexpr int AT_TILE1 = 2;
   // manholle_normal shows the helmet in reach on these frames.
   static constexpr int HELMET_FIRST_FRAME = 28;
   static constexpr int HELMET_LAST_FRAME = 55;
@@ -44,7 +40,6 @@ class STAGE_KENKA : public PuzzleStage {
 
   int helFlg = HELMET_IN_MANHOLE;
   bool helGetFlg = false;
-  int moveFlg = MOVE_NONE;
   bool dragonFlg = false;  // the crane game with the helmet is over: the head can be taken
   bool clearFlg = false;   // the hero has noticed: the paint clears
   bool longFlg = false;    // the tall boy's turn has reached "end"
@@ -54,6 +49,7 @@ class STAGE_KENKA : public PuzzleStage {
   void onOpening() override;
   void onTap(int button) override;
   void onGame() override;
+  void onViewLeftTile(int fromTile, int toTile) override;
 
  private:
   void tapMachine();
@@ -61,8 +57,6 @@ class STAGE_KENKA : public PuzzleStage {
   void tapKids();
   void tapLongBoy();
   void tapHead();
-  void followTheView();
-  void walkWithTheView();
   static void walkFromStart(const Clip& walker);
   bool rightArrowMayShow() const;
   void requestRightArrow();

@@ -131,7 +131,7 @@ void STAGE_PET::_start() {
     playSE("SE_BASYA");
   });
 
-  auto past35 = [](const Clip& shadow) { return [shadow] { return shadow->currentFrame() > 35; }; };
+  auto biting = [](const Clip& shadow) { return [shadow] { return atOrPast(shadow, SHADOW_BITES_FRAME); }; };
   setSoundCues({
       {"friend_bad2", 2, "SE_KIDUKU"},
       {"friend_bad2", 57, "SE_BISI_2"},
@@ -164,12 +164,12 @@ void STAGE_PET::_start() {
       {"kaki", 17, "SE_GUCHU"},
       {"kame1", 75, "SE_FALLING"},
       {"kame1", 85, "SE_JITABATA"},
-      {"kame3_shadow.k", 23, "SE_PAKU", CueIf::Always, past35(kame3_shadow)},
-      {"kame3_shadow.k", 29, "SE_PAKU", CueIf::Always, past35(kame3_shadow)},
-      {"kame3_shadow.k", 35, "SE_PAKU", CueIf::Always, past35(kame3_shadow)},
-      {"kame2_shadow.k", 23, "SE_PAKU", CueIf::Always, past35(kame2_shadow)},
-      {"kame2_shadow.k", 29, "SE_PAKU", CueIf::Always, past35(kame2_shadow)},
-      {"kame2_shadow.k", 35, "SE_PAKU", CueIf::Always, past35(kame2_shadow)},
+      {"kame3_shadow.k", 23, "SE_PAKU", CueIf::Always, biting(kame3_shadow)},
+      {"kame3_shadow.k", 29, "SE_PAKU", CueIf::Always, biting(kame3_shadow)},
+      {"kame3_shadow.k", 35, "SE_PAKU", CueIf::Always, biting(kame3_shadow)},
+      {"kame2_shadow.k", 23, "SE_PAKU", CueIf::Always, biting(kame2_shadow)},
+      {"kame2_shadow.k", 29, "SE_PAKU", CueIf::Always, biting(kame2_shadow)},
+      {"kame2_shadow.k", 35, "SE_PAKU", CueIf::Always, biting(kame2_shadow)},
   });
 
   playAll({pipo_OP, clab, friend_normal});

@@ -46,6 +46,7 @@ class STAGE_PET : public PuzzleStage {
   static constexpr int HOLE_COIN_TAKEN = 2;
 
   static constexpr int OPENING_END_FRAME = 85;
+  static constexpr int SHADOW_BITES_FRAME = 36;  // of a turtle's shadow: its bites sound from here
   static constexpr int CRAB_OUT_FIRST = 33, CRAB_OUT_LAST = 55;
   static constexpr int KOI_COIN_FRAME = 30;
   static constexpr int SEED_READY_FRAME = 39;

@@ -217,15 +217,15 @@ void STAGE_ROKURO::tapFire() {
 // ---- the game step's watches ----
 
 void STAGE_ROKURO::onGame() {
-  if (washHand->currentFrame() > WASHED_FRAME && kamado_normal->visible) {
+  if (atOrPast(washHand, KILN_READY_FRAME) && kamado_normal->visible) {
     hide({kamado_normal});
     show({kamado_tyoi});
     setLive(atari_fire, false);
     rokuroStep = ROKURO_FIRE;
   }
   if (waitflg && MovieClipRunCheck(lever1.get())) waitflg = false;
-  if (rokuroStep == ROKURO_REVER && lever_ans->currentFrame() > WHEEL_CRITICAL_FRAME) rokuroStep = ROKURO_REVER_ANS;
-  if (rokuroStep == ROKURO_REVER_ANS && lever_ans->currentFrame() > WHEEL_DONE_FRAME) {
+  if (rokuroStep == ROKURO_REVER && atOrPast(lever_ans, WHEEL_SAFE_FRAME)) rokuroStep = ROKURO_REVER_ANS;
+  if (rokuroStep == ROKURO_REVER_ANS && atOrPast(lever_ans, BYSTANDER_GOES_FRAME)) {
     rokuroStep = ROKURO_WOSH;
     hide({mob_wash});
     show({lever_sumi});

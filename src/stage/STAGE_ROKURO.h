@@ -26,11 +26,11 @@ class STAGE_ROKURO : public PuzzleStage {
   static constexpr int ROKURO_WOSH = 3;        // the bystander leaves: the faucet is free
   static constexpr int ROKURO_WOSH_ANS = 4;    // the friend washes
   static constexpr int ROKURO_FIRE = 5;        // the kiln is ready
-  // Frames the logic watches ("past" means the current frame is above it).
-  static constexpr int WHEEL_CRITICAL_FRAME = 59;  // of lever_ans: a third pull no longer breaks it
-  static constexpr int WHEEL_DONE_FRAME = 199;     // of lever_ans: the bystander goes
+  // Frames the logic watches.
+  static constexpr int WHEEL_SAFE_FRAME = 60;      // of lever_ans: from here a third pull no longer breaks it
+  static constexpr int BYSTANDER_GOES_FRAME = 200; // of lever_ans: the bystander goes
   static constexpr int BYSTANDER_GONE_FRAME = 21;  // of mob_exit: faucet and joint answer
-  static constexpr int WASHED_FRAME = 84;          // of washHand: the kiln is ready
+  static constexpr int KILN_READY_FRAME = 85;      // of washHand: the kiln is ready
   static constexpr int FADE_FRAME = 50;            // of clear: the black comes down
   // The clear's black overlay: up to 1.5 and down again, so it stays black for the
   // frames spent above 1.

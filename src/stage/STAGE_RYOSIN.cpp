@@ -89,7 +89,7 @@ void STAGE_RYOSIN::_start() {
   onDrop(ITEM_RATTLE, atari_papa, [this] { giveRattle(); },
          [this] { return papa_nomal->visible || papa_mama_nomal->visible; });
   onDrop(ITEM_THREAD, atari_mama, [this] { giveThread(); },
-         [this] { return mama_ami1->visible && mama_ami1->currentFrame() > AMI1_THREAD_AFTER; });
+         [this] { return mama_ami1->visible && atOrPast(mama_ami1, AMI1_THREAD_FRAME); });
   onDrop(ITEM_PURPLE_YARN, atari_mama, [this] { givePurpleToMother(); }, [this] { return mama_nomal->visible; });
   onDrop(ITEM_PURPLE_YARN, atari_pipo, [this] { givePurpleToPipo(); }, [this] { return pipo_op->visible; });
 
@@ -207,8 +207,8 @@ void STAGE_RYOSIN::tapBigBall() {
 }
 
 bool STAGE_RYOSIN::motherReady() const {
-  return (mama_ami1->visible && mama_ami1->currentFrame() > AMI1_THREAD_AFTER) ||
-         (mama_ami2->visible && mama_ami2->currentFrame() > AMI2_YARN_AFTER) || mama_nomal->visible;
+  return (mama_ami1->visible && atOrPast(mama_ami1, AMI1_THREAD_FRAME)) ||
+         (mama_ami2->visible && atOrPast(mama_ami2, AMI2_YARN_FRAME)) || mama_nomal->visible;
 }
 
 const PuzzleStage::Clip& STAGE_RYOSIN::motherClip() const {

@@ -50,8 +50,8 @@ class STAGE_RYOSIN : public PuzzleStage {
   // Frames of the art the rules wait for.
   static constexpr int PIPO_REST_FRAME = 97;
   static constexpr int DEVIL_REST_FRAME = 129;
-  static constexpr int AMI1_THREAD_AFTER = 40;
-  static constexpr int AMI2_YARN_AFTER = 130;
+  static constexpr int AMI1_THREAD_FRAME = 41;  // of mama_ami1: she takes the thread
+  static constexpr int AMI2_YARN_FRAME = 131;   // of mama_ami2: she minds the yarn
   static constexpr int AMI2_LEFT_FREE_FRAME = 143;
   static constexpr int HASAMI_RIGHT_FREE_FRAME = 233;
   static constexpr int CLEAR_BLACK_FRAME = 200;

@@ -9,7 +9,6 @@ void STAGE_SANPAI::_start() {
   PuzzleStage::_start();
   zoomflg = 0;
   notMoveFlg = false;
-  moveFlg = 0;
   tabletsFree_ = {};
   signFree_ = {};
   washedFree_ = {};
@@ -243,34 +242,23 @@ void STAGE_SANPAI::onGame() {
   // The scene shows the button whenever a scroll ends on tile 2, and a popup or a
   // snapshot may hide it: it stands exactly while the close-up is open.
   showStartButton(zoomflg == 1);
-  followTheView();
-  if (x == TILE1_X) moveFlg = 1;
-  else if (x == TILE2_X) moveFlg = 2;
-  else if (x == TILE3_X) moveFlg = 3;
   freeFromTheScenes();
 }
 
-// Once per scroll, as soon as the view has left its tile (or on the first look after a
-// pause that took the whole scroll).
-void STAGE_SANPAI::followTheView() {
-  const int heading = moveFlg == 0 ? 0 : viewHeadingFrom(moveFlg);
-  const bool towardTile1 = (moveFlg == 1 && heading == 2) || (moveFlg == 2 && heading == 1);
-  const bool towardTile3 = (moveFlg == 2 && heading == 3) || (moveFlg == 3 && heading == 2);
-  if (towardTile1 && moveFlg == 1) {
+// The protagonist follows every scroll.
+void STAGE_SANPAI::onViewLeftTile(int fromTile, int toTile) {
+  if (fromTile == 1) {
     if (kuzi_clear->visible) hidePart(kuzi_clear, "p");
     hide({kuzi_pipo});
     MovieClipStert(pipo_back_left.get());
-  } else if ((towardTile1 || towardTile3) && moveFlg == 2) {
+  } else if (fromTile == 2) {
     hide({pipo_op, pipo_back_right, pipo_back_left});
-    MovieClipStert(towardTile1 ? kuzi_pipo.get() : woter_pipo.get());
-  } else if (towardTile3 && moveFlg == 3) {
+    MovieClipStert(toTile == 1 ? kuzi_pipo.get() : woter_pipo.get());
+  } else if (fromTile == 3) {
     if (woter_clear->visible) hidePart(woter_clear, "p");
     hide({woter_pipo});
     MovieClipStert(pipo_back_right.get());
-  } else {
-    return;
   }
-  moveFlg = 0;
 }
 
 // The scenes that hold the player on their tile let go at their release frames.

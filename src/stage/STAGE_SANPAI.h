@@ -41,7 +41,6 @@ class STAGE_SANPAI : public PuzzleStage {
   // Offsets of the tiles.
   static constexpr double TILE1_X = 0;
   static constexpr double TILE2_X = -640;
-  static constexpr double TILE3_X = -1280;
 
   STAGE_SANPAI() : PuzzleStage("SANPAI", Style::B()) {}
   void _start() override;
@@ -53,18 +52,17 @@ class STAGE_SANPAI : public PuzzleStage {
   // Read by the checks.
   int zoomflg = 0;          // 1 while the box's close-up is open
   bool notMoveFlg = false;  // a clear-path scene holds the player on its tile
-  int moveFlg = 0;          // the tile the view last rested on; 0 once the protagonist followed
 
  protected:
   void onOpening() override;
   void onTap(int button) override;
   void onGame() override;
+  void onViewLeftTile(int fromTile, int toTile) override;
 
  private:
   void openCloseUp();
   void closeCloseUp();
   void tapWater();
-  void followTheView();
   void freeFromTheScenes();
   void showStartButton(bool shown);
   bool dropFortune(ItemMC& item);

@@ -196,7 +196,7 @@ void STAGE_SLEEP::itemEnding(int bad, const Clip& shown) {
 }
 
 void STAGE_SLEEP::onGame() {
-  if (devil->currentFrame() > DEVIL_SLEEP_FRAME && badFlg == 0 && clearflg == CLEAR_NONE) {
+  if (atOrPast(devil, DEVIL_SLEEP_FRAME) && badFlg == 0 && clearflg == CLEAR_NONE) {
     badFlg = 1;
     beginEnding(badEnding(1));
   }

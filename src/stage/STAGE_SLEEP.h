@@ -20,8 +20,8 @@ class STAGE_SLEEP : public PuzzleStage {
   static constexpr int BTN_ERASER = 3;
   static constexpr int BTN_CHALK = 4;
 
-  // The devil past this frame puts the hero to sleep; at the later one he drops off.
-  static constexpr int DEVIL_SLEEP_FRAME = 405;
+  // The devil from this frame on puts the hero to sleep; at the later one he drops off.
+  static constexpr int DEVIL_SLEEP_FRAME = 406;
   static constexpr int DEVIL_DOZE_FRAME = 443;
   // The left classmate has stirred: the bag can be opened from here on.
   static constexpr int CLASSMATE_STIRRED_FRAME = 24;

@@ -8,6 +8,7 @@
 
 #include "game_scene/game_scene_fixture.h"
 #include "mc/ItemMC.h"
+#include "mc/TileScroller.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ class FrameProbe : public PuzzleStage {
   using PuzzleStage::waitSeconds;
 
   std::vector<int> taps;
+  std::vector<std::pair<int, int>> viewLeft;  // (from, to) of each report
   int games = 0;
   int own = 0;
   Clip walker, door, a, b, c, fadeMC;
@@ -70,6 +72,7 @@ class FrameProbe : public PuzzleStage {
   }
   void onTap(int button) override { taps.push_back(button); }
   void onGame() override { ++games; }
+  void onViewLeftTile(int from, int to) override { viewLeft.emplace_back(from, to); }
   void onOwnStep(int) override { ++own; }
 };
 
@@ -521,6 +524,61 @@ TEST_F(FrameTest, TheTileShownComesFromThePosition) {
     stage->x = k.x;
     stage->y = k.y;
     EXPECT_EQ(stage->tileShown(k.vertical), k.tile) << k.x << "," << k.y;
+  }
+}
+
+// The scene's scroller names the tile as the scroll sets off and moves the view from
+// the next frame; the report comes once, on the first frame the view has moved, or on
+// the first look after a pause that carried the whole scroll, on either axis, also when
+// the next scroll has already set off by then.
+TEST_F(FrameTest, EachScrollReportsTheTileTheViewLeftOnce) {
+  using Pair = std::pair<int, int>;
+  for (bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    if (stage) {
+      stage->_remove();
+      runtime->stage().removeChild(stage.get());
+    }
+    make();
+    TileScroller scroller;
+    scroller.setup(*stage, {3, 2, !vertical, vertical}, {}, [](int) {});
+    scroller.placeAtHome();
+    auto frame = [&] {
+      frames(1);
+      scroller.tileMove();
+      stage->play_loop();
+    };
+    frame();  // the opening hands over to play
+    frame();
+    ASSERT_TRUE(scroller.press(vertical ? TileScroller::PRESS_DOWN : TileScroller::PRESS_RIGHT));
+    stage->play_loop();
+    EXPECT_TRUE(stage->viewLeft.empty()) << "set off, not yet moved";
+    frame();
+    EXPECT_EQ(stage->viewLeft, (std::vector<Pair>{{2, 3}})) << "the first frame it moved";
+    for (int n = 0; n < 40; ++n) frame();
+    ASSERT_FALSE(scroller.isScrolling());
+    EXPECT_EQ(stage->viewLeft.size(), 1u) << "once for the whole scroll";
+
+    stage->mcAllStop();
+    ASSERT_TRUE(scroller.press(vertical ? TileScroller::PRESS_UP : TileScroller::PRESS_LEFT));
+    for (int n = 0; n < 40; ++n) frame();
+    ASSERT_FALSE(scroller.isScrolling());
+    EXPECT_EQ(stage->viewLeft.size(), 1u) << "nothing while paused";
+    stage->mcMove();
+    frame();
+    frame();
+    EXPECT_EQ(stage->viewLeft, (std::vector<Pair>{{2, 3}, {3, 2}})) << "the first look after the pause";
+
+    // Again under a pause, and the player scrolls back in the gap the popup closed in:
+    // the scroller names the tile the view last rested on before the stage looks again.
+    stage->mcAllStop();
+    ASSERT_TRUE(scroller.press(vertical ? TileScroller::PRESS_DOWN : TileScroller::PRESS_RIGHT));
+    for (int n = 0; n < 40; ++n) frame();
+    stage->mcMove();
+    ASSERT_TRUE(scroller.press(vertical ? TileScroller::PRESS_UP : TileScroller::PRESS_LEFT));
+    stage->play_loop();
+    frame();
+    EXPECT_EQ(stage->viewLeft, (std::vector<Pair>{{2, 3}, {3, 2}, {2, 3}, {3, 2}})) << "both scrolls";
   }
 }
 

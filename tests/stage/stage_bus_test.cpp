@@ -26,7 +26,7 @@ class BusTest : public StagePlayTest<STAGE_BUS> {
     tapArrow("rightBtn");
     ASSERT_TRUE(drop(B::ITEM_START, "atari_bagCase_r"));
     tapArea("atari_futa_clouse");
-    for (int n = 0; n < 60 && in("bagCase_carry").currentFrame() <= B::CARRY_DONE_AFTER; ++n) frames(1);
+    for (int n = 0; n < 60 && in("bagCase_carry").currentFrame() < B::CARRY_DONE_FRAME; ++n) frames(1);
     ASSERT_EQ(take("atari_bagCase_l"), B::ITEM_TICKET);
   }
   platform::DisplayObject& arrow(const char* name) { return *scene().findByPath(name); }
@@ -81,9 +81,9 @@ TEST_F(BusTest, TheStartItemGoesInAndOutOfTheLeftPartAndIntoTheRightForGood) {
   EXPECT_TRUE(in("bagCase_carry").visible);
   EXPECT_FALSE(in("bagCase_normal").visible);
   frames(20);
-  ASSERT_LE(in("bagCase_carry").currentFrame(), B::CARRY_DONE_AFTER);
+  ASSERT_LT(in("bagCase_carry").currentFrame(), B::CARRY_DONE_FRAME);
   EXPECT_EQ(take("atari_bagCase_l"), 0) << "still going in";
-  for (int n = 0; n < 40 && in("bagCase_carry").currentFrame() <= B::CARRY_DONE_AFTER; ++n) frames(1);
+  for (int n = 0; n < 40 && in("bagCase_carry").currentFrame() < B::CARRY_DONE_FRAME; ++n) frames(1);
   EXPECT_EQ(take("atari_bagCase_l"), B::ITEM_TICKET);
   EXPECT_EQ(in("bagCase_carry.b").currentFrame(), B::CARRY_TAKEN_FRAME);
   EXPECT_FALSE(in("atari_bagCase_l").visible);

@@ -132,8 +132,8 @@ TEST_P(RokuroThirdPullTest, BreaksTheWheelUpToItsFirstFramePastFiftyNine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, RokuroThirdPullTest,
-                         ::testing::Values(ThirdPull{R::WHEEL_CRITICAL_FRAME, true},
-                                           ThirdPull{R::WHEEL_CRITICAL_FRAME + 1, false}));
+                         ::testing::Values(ThirdPull{R::WHEEL_SAFE_FRAME - 1, true},
+                                           ThirdPull{R::WHEEL_SAFE_FRAME, false}));
 
 TEST_F(RokuroTest, TheWheelAndTheHoseDoNothingWhileTheWheelRunsAndWhileTheFriendWashes) {
   pullTwice();

@@ -21,14 +21,14 @@ class RyosinTest : public StagePlayTest<STAGE_RYOSIN> {
     tapArea(area);
     return takeGrant();
   }
-  void untilPast(const std::string& path, int frame, int limit = 300) {
-    for (int n = 0; n < limit && in(path).currentFrame() <= frame; ++n) frames(1);
-    ASSERT_GT(in(path).currentFrame(), frame) << path;
+  void untilReached(const std::string& path, int frame, int limit = 300) {
+    for (int n = 0; n < limit && in(path).currentFrame() < frame; ++n) frames(1);
+    ASSERT_GE(in(path).currentFrame(), frame) << path;
   }
   // The purple yarn and then the thread for the mother: the parents together.
   void bringTogether() {
     ASSERT_TRUE(drop(R::ITEM_PURPLE_YARN, "atari_mama"));
-    untilPast("mama_ami1", R::AMI1_THREAD_AFTER);
+    untilReached("mama_ami1", R::AMI1_THREAD_FRAME);
     ASSERT_TRUE(drop(R::ITEM_THREAD, "atari_mama"));
     frames(1);
   }
@@ -71,11 +71,11 @@ TEST_F(RyosinTest, AloneTheMotherOnlyMindsHerYarnAndNotWhileSheDoesOrTooEarlyInH
   EXPECT_EQ(in("mama_kedama").currentFrame(), 1);
 
   ASSERT_TRUE(drop(R::ITEM_PURPLE_YARN, "atari_mama"));
-  ASSERT_LE(in("mama_ami1").currentFrame(), R::AMI1_THREAD_AFTER);
+  ASSERT_LT(in("mama_ami1").currentFrame(), R::AMI1_THREAD_FRAME);
   tapArea("atari_kedama");
   EXPECT_FALSE(in("mama_kedama").visible) << "too early in her knitting";
   EXPECT_FALSE(drop(R::ITEM_THREAD, "atari_mama")) << "nor does she take the thread yet";
-  untilPast("mama_ami1", R::AMI1_THREAD_AFTER);
+  untilReached("mama_ami1", R::AMI1_THREAD_FRAME);
   tapArea("atari_kedama");
   EXPECT_TRUE(in("mama_kedama").visible);
   EXPECT_FALSE(in("mama_ami1").visible);
@@ -88,11 +88,11 @@ TEST_F(RyosinTest, TogetherExactlyFiveYarnTapsPastFrame130GiveTheLastBall) {
   play();
   bringTogether();
   tapArrow("rightBtn");
-  ASSERT_LE(in("mama_ami2").currentFrame(), R::AMI2_YARN_AFTER);
+  ASSERT_LT(in("mama_ami2").currentFrame(), R::AMI2_YARN_FRAME);
   tapArea("atari_kedama");
   EXPECT_EQ(stage().kedama_flg, 0) << "too early in her knitting";
   EXPECT_FALSE(in("boll_g").visible);
-  untilPast("mama_ami2", R::AMI2_YARN_AFTER);
+  untilReached("mama_ami2", R::AMI2_YARN_FRAME);
 
   struct Tap {
     const char* shown;
@@ -152,7 +152,7 @@ TEST_F(RyosinTest, ParentsMeetingDuringTheRattleShowTheFatherOnce) {
   play();
   ASSERT_TRUE(drop(R::ITEM_PURPLE_YARN, "atari_mama"));
   ASSERT_TRUE(drop(R::ITEM_RATTLE, "atari_papa"));
-  untilPast("mama_ami1", R::AMI1_THREAD_AFTER);
+  untilReached("mama_ami1", R::AMI1_THREAD_FRAME);
   ASSERT_TRUE(in("papa_garagara").visible);
   ASSERT_TRUE(drop(R::ITEM_THREAD, "atari_mama"));
   EXPECT_TRUE(in("papa_mama_nomal").isPlaying());

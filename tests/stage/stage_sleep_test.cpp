@@ -167,7 +167,7 @@ TEST_F(SleepTest, TheDevilPlaysOnInTheSleepAndStopsAndFadesInTheOtherEndings) {
   untilStep(STAGE_BASE::STEP_GAME, 10);
   untilStep(STAGE_BASE::STEP_BAD, 500);
   EXPECT_EQ(stage().badFlg, 1);
-  EXPECT_EQ(in("devil").currentFrame(), STAGE_SLEEP::DEVIL_SLEEP_FRAME + 1);
+  EXPECT_EQ(in("devil").currentFrame(), STAGE_SLEEP::DEVIL_SLEEP_FRAME);
   EXPECT_TRUE(in("pipo_normal").visible) << "awake still, until the devil is upon him";
   untilFrame("devil", STAGE_SLEEP::DEVIL_DOZE_FRAME - 1, 60);
   EXPECT_FALSE(in("pipo_bad1").visible);
