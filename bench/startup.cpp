@@ -76,7 +76,7 @@ BENCHMARK(BM_StartToFirstFrameFirstRun)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_StartToFirstFrameReturning)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ArtPackOpenAndCheck(benchmark::State& state) {
-  std::string art = std::string(PIPO_ASSET_DIR) + "/art";
+  std::string art = std::string(PIPO_ASSET_DIR "/art");
   for (auto _ : state) {
     auto pack = platform::ArtPack::open(PIPO_ART_PACK);
     benchmark::DoNotOptimize(pack->sourceHash() == platform::hashArtFolder(art));

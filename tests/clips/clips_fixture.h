@@ -21,7 +21,7 @@ class ClipsTest : public ::testing::Test {
     platform::setTraceEcho(false);
     platform::Library::global().clearSymbols();
     runtime = std::make_unique<platform::Runtime>();
-    platform::Library::global().loadPack(PIPO_ART_PACK, std::string(PIPO_ASSET_DIR) + "/art");
+    platform::Library::global().loadPack(PIPO_ART_PACK, std::string(PIPO_ASSET_DIR "/art"));
   }
   void TearDown() override {
     runtime.reset();

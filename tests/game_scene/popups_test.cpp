@@ -398,11 +398,19 @@ TEST_P(TwoPausesTest, OnlyOnePausingPopupStandsAndThePlayerAlwaysGetsOut) {
     ASSERT_TRUE(closeEverything(when)) << when << ": the player is stuck (on screen: "
                                        << hooks.check("popup", {"ItemGetPop"})->seen << ")";
     ASSERT_EQ(overlaps, 0) << when;
-    if (c.withGrant) EXPECT_EQ(boxItems(), std::vector<int>{1}) << when << ": the item is in the box";
+    if (c.withGrant) {
+      EXPECT_EQ(boxItems(), std::vector<int>{1}) << when << ": the item is in the box";
+    }
     for (const char* name : {"MenuPop", "CameraPop", "ItemGetPop"}) EXPECT_FALSE(popupShown(name)) << when << ": " << name;
-    if (scene().firstChildOf<ItemGetPop>()) EXPECT_EQ(scene().firstChildOf<ItemGetPop>()->stat, 0) << when;
-    if (scene().firstChildOf<BaseMenuPop>()) EXPECT_EQ(scene().firstChildOf<BaseMenuPop>()->getIsStat(), 0) << when;
-    if (scene().firstChildOf<CameraPop>()) EXPECT_EQ(scene().firstChildOf<CameraPop>()->stat, 0) << when;
+    if (scene().firstChildOf<ItemGetPop>()) {
+      EXPECT_EQ(scene().firstChildOf<ItemGetPop>()->stat, 0) << when;
+    }
+    if (scene().firstChildOf<BaseMenuPop>()) {
+      EXPECT_EQ(scene().firstChildOf<BaseMenuPop>()->getIsStat(), 0) << when;
+    }
+    if (scene().firstChildOf<CameraPop>()) {
+      EXPECT_EQ(scene().firstChildOf<CameraPop>()->stat, 0) << when;
+    }
     EXPECT_NE(probe()._step, STAGE_BASE::STEP_STOP) << when << ": the stage plays again";
 
     // Once all has gone, a press opens its popup again, and its close ends the pause.

@@ -51,7 +51,7 @@ inline BaseSharedObject::Data reloaded(const BaseSharedObject::Data& data) {
   return out;
 }
 
-inline std::string shippedFolder() { return std::string(PIPO_ASSET_DIR) + "/textfile/"; }
+inline std::string shippedFolder() { return std::string(PIPO_ASSET_DIR "/textfile/"); }
 
 // The folders under which freshFolder makes its own, removed when the program ends.
 struct FreshFolderRoots {

@@ -19,7 +19,7 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-std::string dataPath(const std::string& name) { return std::string(PIPO_ASSET_DIR) + "/textfile/" + name; }
+std::string dataPath(const std::string& name) { return std::string(PIPO_ASSET_DIR "/textfile/") + name; }
 
 std::string readWhole(const std::string& name) {
   std::ifstream in(dataPath(name), std::ios::binary);

@@ -144,7 +144,7 @@ TEST_F(ArtPackTest, APackHoldsWhatTheJsonSaysFieldForField) {
 }
 
 TEST_F(ArtPackTest, TheBuildsPackHoldsTheGamesArt) {
-  std::string art = std::string(PIPO_ASSET_DIR) + "/art";
+  std::string art = std::string(PIPO_ASSET_DIR "/art");
   platform::Library fromJson, fromPack;
   fromJson.loadFolder(art);
   fromPack.loadPack(PIPO_ART_PACK, art);

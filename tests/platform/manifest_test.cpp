@@ -56,7 +56,7 @@ TEST_F(ManifestTest, LoadErrorsNameTheFileAndTheEntry) {
 }
 
 TEST_F(ManifestTest, ReferencesAcrossFilesResolveInAFolder) {
-  auto dir = std::string(PIPO_ASSET_DIR) + "/art";
+  auto dir = std::string(PIPO_ASSET_DIR "/art");
   // The game's own manifest must load cleanly.
   platform::Library::global().loadFolder(dir);
   SUCCEED();

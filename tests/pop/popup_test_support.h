@@ -91,7 +91,7 @@ struct PopupMain : testsupport::UnstartedMain {
     domain = "maker.example";
     myClickManager = std::make_unique<MyClickManager>();
     buttonManager = std::make_unique<ButtonManager>();
-    textManager = std::make_unique<TextManager>(std::string(PIPO_ASSET_DIR) + "/textfile/");
+    textManager = std::make_unique<TextManager>(std::string(PIPO_ASSET_DIR "/textfile/"));
     for (const auto& file : TextManager::dataFileNames()) textManager->addFile(file);
     tables = std::make_unique<Tables>(*textManager);
     so = &store;
@@ -107,7 +107,7 @@ struct PopupMain : testsupport::UnstartedMain {
 };
 
 inline std::string readArt(const std::string& file) {
-  std::ifstream in(std::string(PIPO_ASSET_DIR) + "/art/" + file, std::ios::binary);
+  std::ifstream in(std::string(PIPO_ASSET_DIR "/art/") + file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

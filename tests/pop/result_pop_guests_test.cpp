@@ -17,7 +17,7 @@ class ResultGuestsTest : public ResultTest {
     ResultTest::SetUp();
     auto& library = platform::Library::global();
     library.clearSymbols();
-    library.loadPack(PIPO_ART_PACK, std::string(PIPO_ASSET_DIR) + "/art");
+    library.loadPack(PIPO_ART_PACK, std::string(PIPO_ASSET_DIR "/art"));
     library.registerClass<StickerPop>(StickerPop::CLASS_NAME);
     library.registerClass<LineAtPop>(LineAtPop::CLASS_NAME);
   }

@@ -31,7 +31,7 @@ class ArtLabelsTest : public RuntimeTest {
     // The game draws with this font wherever the machine has one; the plain engine's
     // fixed advances stand in where it has none.
     if (fonts_) platform::setFontEngine(fonts_.get());
-    platform::Library::global().loadFolder(std::string(PIPO_ASSET_DIR) + "/art");
+    platform::Library::global().loadFolder(std::string(PIPO_ASSET_DIR "/art"));
   }
   void TearDown() override {
     platform::setFontEngine(nullptr);

@@ -17,7 +17,7 @@ namespace {
 constexpr int kBonusStages[] = {32, 36, 40};
 
 std::string readScript(const std::string& name) {
-  std::ifstream in(std::string(PIPO_ASSET_DIR) + "/../tests/scripts/" + name);
+  std::ifstream in(std::string(PIPO_ASSET_DIR "/../tests/scripts/") + name);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -77,7 +77,7 @@ class WholeGameTest : public ::testing::Test {
   }
 
   // Every art file, unless the fixture needs less.
-  virtual void loadArt() { platform::Library::global().loadPack(PIPO_ART_PACK, std::string(PIPO_ASSET_DIR) + "/art"); }
+  virtual void loadArt() { platform::Library::global().loadPack(PIPO_ART_PACK, std::string(PIPO_ASSET_DIR "/art")); }
 
   void startGame() {
     runtime = std::make_unique<platform::Runtime>();

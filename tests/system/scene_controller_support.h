@@ -176,7 +176,7 @@ struct BareMain : testsupport::UnstartedMain {
 };
 
 inline std::string readArt(const std::string& file) {
-  std::ifstream in(std::string(PIPO_ASSET_DIR) + "/art/" + file, std::ios::binary);
+  std::ifstream in(std::string(PIPO_ASSET_DIR "/art/") + file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

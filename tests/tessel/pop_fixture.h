@@ -62,7 +62,7 @@ class PopTest : public ::testing::Test {
   void SetUp() override {
     platform::setTraceEcho(false);
     platform::Library::global().clearSymbols();
-    std::ifstream in(std::string(PIPO_ASSET_DIR) + "/art/popup_base.json");
+    std::ifstream in(std::string(PIPO_ASSET_DIR "/art/popup_base.json"));
     std::stringstream art;
     art << in.rdbuf();
     platform::Library::global().loadText(art.str(), "popup_base.json");

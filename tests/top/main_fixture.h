@@ -15,7 +15,7 @@
 namespace maintest {
 
 inline std::string readArt(const std::string& file) {
-  std::ifstream in(std::string(PIPO_ASSET_DIR) + "/art/" + file, std::ios::binary);
+  std::ifstream in(std::string(PIPO_ASSET_DIR "/art/") + file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

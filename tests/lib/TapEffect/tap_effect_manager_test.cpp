@@ -15,7 +15,7 @@
 namespace {
 
 std::string effectArt() {
-  std::ifstream in(std::string(PIPO_ASSET_DIR) + "/art/tap_effect.json");
+  std::ifstream in(std::string(PIPO_ASSET_DIR "/art/tap_effect.json"));
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
