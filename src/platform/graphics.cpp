@@ -166,16 +166,55 @@ Point Graphics::linePosition(const Caption& cap, size_t line) const {
   return {x, top + f.lineHeight * static_cast<double>(line)};
 }
 
+Rect Graphics::inkedArea(const Caption& cap) const {
+  Rect inked;
+  for (size_t i = 0; i < cap.fitted.lines.size(); ++i) {
+    Point at = linePosition(cap, i);
+    inked = inked.united({at.x, at.y, std::max(cap.fitted.lines[i].width, 1e-9), cap.fitted.lineHeight});
+  }
+  return inked;
+}
+
+// A caption caught on the edge of the screen (its shape scrolling or sliding in) is
+// drawn whole in the part of its shape one sees, pushed in by no more than it sticks
+// out, until its own place comes in; while that part is too small for it, half a word
+// would be no label, so none is drawn. One whose place is wholly off the screen stays
+// there: a far region's name is not pulled along the edge.
+bool Graphics::shiftOntoView(const Caption& cap, const Matrix& m, const Rect& view, Point& shift) const {
+  shift = {0, 0};
+  if (m.b != 0 || m.c != 0 || m.a == 0 || m.d == 0 || view.isEmpty()) return true;  // turned: drawn as laid out
+  const Rect area = m.mapRect(cap.area);
+  const Rect ink = m.mapRect(inkedArea(cap));
+  const double kSlack = 0.5;
+  if (ink.x >= view.x - kSlack && ink.y >= view.y - kSlack && ink.right() <= view.right() + kSlack &&
+      ink.bottom() <= view.bottom() + kSlack)
+    return true;
+  if (!ink.intersects(view)) return true;
+  Rect seen{std::max(area.x, view.x), std::max(area.y, view.y), 0, 0};
+  seen.width = std::min(area.right(), view.right()) - seen.x;
+  seen.height = std::min(area.bottom(), view.bottom()) - seen.y;
+  if (seen.width < ink.width || seen.height < ink.height) return false;
+  double dx = std::max(seen.x - ink.x, 0.0) + std::min(seen.right() - ink.right(), 0.0);
+  double dy = std::max(seen.y - ink.y, 0.0) + std::min(seen.bottom() - ink.bottom(), 0.0);
+  shift = {dx / m.a, dy / m.d};
+  return true;
+}
+
 std::vector<Graphics::CaptionPlacement> Graphics::captionPlacements(FontEngine& engine) const {
+  return captionPlacements(engine, Matrix{}, Rect{});
+}
+
+std::vector<Graphics::CaptionPlacement> Graphics::captionPlacements(FontEngine& engine, const Matrix& m,
+                                                                    const Rect& view) const {
   std::vector<CaptionPlacement> out;
   for (auto& cap : captions_) {
     fitCaption(cap, engine, false);
-    CaptionPlacement p{cap.text, cap.area, {}, {}, cap.fitted.size, cap.fitted.fits, cap.argb};
-    for (size_t i = 0; i < cap.fitted.lines.size(); ++i) {
-      p.lines.push_back(cap.fitted.lines[i].text);
-      Point at = linePosition(cap, i);
-      p.inked = p.inked.united({at.x, at.y, std::max(cap.fitted.lines[i].width, 1e-9), cap.fitted.lineHeight});
-    }
+    Point shift;
+    if (!shiftOntoView(cap, m, view, shift)) continue;
+    CaptionPlacement p{cap.text, cap.area, inkedArea(cap), {}, cap.fitted.size, cap.fitted.fits, cap.argb};
+    p.inked.x += shift.x;
+    p.inked.y += shift.y;
+    for (auto& line : cap.fitted.lines) p.lines.push_back(line.text);
     out.push_back(std::move(p));
   }
   return out;
@@ -261,11 +300,14 @@ void Graphics::draw(Canvas& canvas, const Matrix& m, const ColorTransform& ct, d
     }
   }
   FontEngine& engine = canvas.fonts();
+  const Rect view{0, 0, static_cast<double>(canvas.width()), static_cast<double>(canvas.height())};
   for (auto& cap : captions_) {
     fitCaption(cap, engine, true);
+    Point shift;
+    if (!shiftOntoView(cap, m, view, shift)) continue;
     for (size_t i = 0; i < cap.lineImages.size(); ++i) {
       Point at = linePosition(cap, i);
-      Matrix place = m * Matrix{1, 0, 0, 1, at.x, at.y};
+      Matrix place = m * Matrix{1, 0, 0, 1, at.x + shift.x, at.y + shift.y};
       canvas.drawImage(cap.lineImages[i], place, ct, alpha);
     }
   }

@@ -48,6 +48,10 @@ class Graphics {
     uint32_t argb = 0;
   };
   std::vector<CaptionPlacement> captionPlacements(FontEngine& engine) const;
+  // The same as drawn under the matrix m onto a view (the screen, in the matrix's
+  // coordinates): a caption whose shape is partly off the view is moved into the part
+  // that is on it, and one that has no room there yet is left out.
+  std::vector<CaptionPlacement> captionPlacements(FontEngine& engine, const Matrix& m, const Rect& view) const;
   // The bounds and straight ARGB colour of each filled shape, bottom to top.
   std::vector<std::pair<Rect, uint32_t>> fills() const;
 
@@ -80,6 +84,11 @@ class Graphics {
   void fitCaption(const Caption& cap, FontEngine& engine, bool withImages) const;
   // The top-left corner of a fitted line.
   Point linePosition(const Caption& cap, size_t line) const;
+  // What its lines cover, in local coordinates.
+  Rect inkedArea(const Caption& cap) const;
+  // How far (local coordinates) the fitted caption moves to lie on the view; false when
+  // the part of its area on the view cannot hold it.
+  bool shiftOntoView(const Caption& cap, const Matrix& m, const Rect& view, Point& shift) const;
   ShapeRec& current();
   void startPolygon(double x, double y);
   std::vector<ShapeRec> shapes_;

@@ -124,7 +124,10 @@ class Walk {
         addCover(m.mapRect(rect), rgb, a);
         if (a >= kOpaque) ownGround = rgb;
       }
-      for (auto& p : g->captionPlacements(fontEngine())) {
+      // Placed as drawn: a caption of a shape partly off the screen shows in its part on it.
+      auto placements = settings_.alone ? g->captionPlacements(fontEngine())
+                                        : g->captionPlacements(fontEngine(), m, settings_.screen);
+      for (auto& p : placements) {
         addLabel({where, p.text, m.mapRect(p.inked), m.mapRect(p.area), p.size * scale, p.fits,
                   transformed(p.argb & 0xffffff, ct), ownGround, 0, 0});
       }

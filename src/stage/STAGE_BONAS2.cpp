@@ -159,7 +159,8 @@ void STAGE_BONAS2::_start() {
 
   buildCourse();
   screenFixed_ = {lightButton_, jumpButton_, life_, lifeInf_, LimmitCnt_, finnish_, BigRockGO_, charaGO_,
-                  charaSlip_, charaDamageRock_, charaDamageBat_, startCnt_, jumpAtari_, lightAtari_};
+                  charaSlip_, charaDamageRock_, charaDamageBat_, startCnt_, jumpAtari_, lightAtari_,
+                  clip("title")};  // the stage's name stays in view
   for (auto* set : {&charaRun_, &charaJump_, &charaLight_})
     screenFixed_.insert(screenFixed_.end(), set->begin() + 1, set->end());
 

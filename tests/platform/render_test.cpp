@@ -56,6 +56,47 @@ TEST_F(RenderTest, ShapesOffThePictureDrawNothing) {
   EXPECT_EQ(bd.getPixel32(5, 5), 0u);
 }
 
+TEST_F(RenderTest, ACaptionOfAShapePartlyOffThePictureShowsInTheShapesPartOnIt) {
+  // A white box 200 wide with a black caption in its middle, on a grey picture 300 wide.
+  struct Case {
+    double boxX;
+    int firstInk, lastInk;  // columns with ink; -1: none drawn
+  };
+  auto box = filled(0xffffff, 200, 40);
+  box->graphics.drawCaption("みず", {0, 0, 200, 40}, 20, 0xff000000, 0.5, 0.5);
+  auto inkColumns = [&](double boxX) {
+    auto holder = std::make_shared<Sprite>();
+    box->x = boxX;
+    holder->addChild(box);
+    BitmapData bd(300, 40, false, 0xff808080);
+    bd.draw(*holder);
+    holder->removeChild(box.get());
+    int first = -1, last = -1;
+    for (int x = 0; x < 300; ++x)
+      for (int y = 0; y < 40; ++y)
+        if ((bd.getPixel32(x, y) & 0xff) < 0x60) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    return std::pair{first, last};
+  };
+  auto [left, right] = inkColumns(0);  // wholly in: in the middle of its box
+  ASSERT_GT(left, 50);
+  const int width = right - left;
+  const Case cases[] = {
+      {-100, 0, width},                 // its middle is off the left edge: held at the edge
+      {200, 299 - width, 299},          // off the right edge the same
+      {-200 + width / 2, -1, -1},       // too little of the box on the picture to hold it
+      {-40, left - 40, right - 40},     // its own place is in: where it always is
+      {-100 - width - 4, -1, -1},       // its own place is wholly off: not pulled along the edge
+  };
+  for (const Case& c : cases) {
+    auto [first, last] = inkColumns(c.boxX);
+    EXPECT_NEAR(first, c.firstInk, 2) << "box at " << c.boxX;
+    EXPECT_NEAR(last, c.lastInk, 2) << "box at " << c.boxX;
+  }
+}
+
 TEST_F(RenderTest, HiddenChildrenAndColourTransforms) {
   auto holder = std::make_shared<Sprite>();
   auto hidden = filled(0x00ff00, 10, 10);

@@ -115,6 +115,26 @@ TEST_F(ArtLabelsTest, NoWrappedLineStartsWithAClosingMark) {
   EXPECT_TRUE(faults.empty()) << report(faults);
 }
 
+// A word of a few characters broken over two lines reads as two: the bonus games'
+// counters and gauges keep their units and names whole (びょう, のこり, いき).
+TEST_F(ArtLabelsTest, TheBonusGamesShortWordsStayOnOneLine) {
+  std::set<std::string> faults;
+  int shortWords = 0;
+  forEachSymbolFrame([&](const std::string& name, platform::DisplayObject& object) {
+    if (name.rfind("BONAS", 0) != 0) return;
+    forEachObject(object, [&](platform::DisplayObject& o) {
+      if (auto* g = graphicsOf(o))
+        for (auto& p : g->captionPlacements(platform::fontEngine())) {
+          if (platform::utf8Characters(p.text).size() > 4 || p.text.find(' ') != std::string::npos) continue;
+          ++shortWords;
+          if (p.lines.size() > 1) faults.insert(name + ": \"" + p.text + "\" on " + std::to_string(p.lines.size()) + " lines");
+        }
+    });
+  });
+  EXPECT_GT(shortWords, 30);
+  EXPECT_TRUE(faults.empty()) << report(faults);
+}
+
 TEST_F(ArtLabelsTest, AnIconSitsInTheMiddleOfItsButton) {
   std::set<std::string> faults;
   int icons = 0;

@@ -38,4 +38,20 @@ TEST_F(LabelAuditTest, APropCoversALabelAndAPanelStandsOverThePlay) {
   }
 }
 
+// A shape of a scrolling world caught half on the screen: its caption is read where it is
+// drawn, whole in the part on the screen, or not at all while that part cannot hold it.
+TEST_F(LabelAuditTest, AShapeHalfOnTheScreenIsReadInItsPartOnIt) {
+  loadArt(R"({"symbols": [
+    {"class": "Pool", "box": {"x": 0, "y": 0, "w": 100, "h": 34, "color": "#2a5890", "captionAt": "middle", "caption": "水たまり", "captionSize": 14}}]})");
+  for (double x : {-50.0, -90.0, 590.0, 630.0}) {
+    auto pool = platform::Library::global().createClip("Pool");
+    pool->x = x;
+    pool->y = 800;
+    stage().addChild(pool);
+    auto problems = platform::auditLabels(stage());
+    stage().removeChild(pool.get());
+    EXPECT_TRUE(problems.empty()) << "at " << x << ": " << platform::describeLabelProblems(problems);
+  }
+}
+
 }  // namespace

@@ -96,6 +96,18 @@ TEST_F(Bonas2Test, TheOpeningPansBackToTheHeroAndTheMainTrackStarts) {
   EXPECT_EQ(count(later, "SE_HIMO") + count(later, "SE_KIDUKU"), 0);
 }
 
+TEST_F(Bonas2Test, TheStagesNameStaysInViewWhileTheCaveScrollsBy) {
+  atLevel(1);  // lives enough to run on through whatever comes
+  startRun();
+  for (double runX : {0.0, 2000.0, 5000.0}) {
+    runTo(runX);
+    platform::Rect title = in("title").getBounds(nullptr);
+    EXPECT_GE(title.x, 0) << "at " << runX;
+    EXPECT_LE(title.right(), 640) << "at " << runX;
+    EXPECT_TRUE(in("title").visible);
+  }
+}
+
 TEST_F(Bonas2Test, ARetryStartsAtTheDescriptionWithTheMainTrack) {
   pro().setRetryFlg(1);
   enter(kStage);
