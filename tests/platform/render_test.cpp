@@ -86,9 +86,9 @@ TEST_F(RenderTest, ACaptionOfAShapePartlyOffThePictureShowsInTheShapesPartOnIt) 
   const Case cases[] = {
       {-100, 0, width},                 // its middle is off the left edge: held at the edge
       {200, 299 - width, 299},          // off the right edge the same
-      {-200 + width / 2, -1, -1},       // too little of the box on the picture to hold it
+      {-200 + width / 2.0, -1, -1},       // too little of the box on the picture to hold it
       {-40, left - 40, right - 40},     // its own place is in: where it always is
-      {-100 - width - 4, -1, -1},       // its own place is wholly off: not pulled along the edge
+      {-100.0 - width - 4, -1, -1},       // its own place is wholly off: not pulled along the edge
   };
   for (const Case& c : cases) {
     auto [first, last] = inkColumns(c.boxX);

@@ -32,9 +32,10 @@ TEST_F(LabelAuditTest, APropCoversALabelAndAPanelStandsOverThePlay) {
     auto problems = platform::auditLabels(stage());
     stage().removeChild(room.get());
     EXPECT_EQ(!problems.empty(), c.reported) << c.over << "\n" << platform::describeLabelProblems(problems);
-    if (c.reported && !problems.empty())
+    if (c.reported && !problems.empty()) {
       EXPECT_NE(problems[0].what.find("partly covered by a shape drawn over it"), std::string::npos)
           << problems[0].what;
+    }
   }
 }
 
