@@ -17,6 +17,7 @@
 #include "mc/SelectWakuBaseMC.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
+#include "platform/system_services.h"
 #include "support/whole_game_test.h"
 #include "system/MyClickManager.h"
 #include "system/SceneController.h"
@@ -137,7 +138,7 @@ class SelectTest : public testsupport::WholeGameTest {
   }
 
   bool eventSent(const std::string& name) const {
-    for (auto& e : SysUtil::sentEvents())
+    for (auto& e : platform::headlessServices().analyticsEvents())
       if (e.name == name) return true;
     return false;
   }
