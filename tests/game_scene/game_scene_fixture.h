@@ -17,6 +17,7 @@
 #include "lib/Pro.h"
 #include "platform/mouse_event.h"
 #include "platform/runtime.h"
+#include "platform/sound.h"
 #include "platform/trace.h"
 #include "pop/ItemGetPop.h"
 #include "probe_stage.h"
@@ -46,7 +47,7 @@ class GameSceneTest : public testsupport::WholeGameTest {
 
   void SetUp() override {
     WholeGameTest::SetUp();
-    sounds = runtime->sound().started().endIndex();
+    sounds = platform::NullSoundDevice::startedOn(runtime->sound()).endIndex();
   }
   void TearDown() override {
     substitutes.clear();
@@ -187,7 +188,7 @@ class GameSceneTest : public testsupport::WholeGameTest {
   // Sound effects and music started since the last call.
   std::vector<std::string> soundsSince() {
     std::vector<std::string> names;
-    const auto& started = runtime->sound().started();
+    const auto& started = platform::NullSoundDevice::startedOn(runtime->sound());
     EXPECT_LE(started.firstIndex(), sounds) << "starts were dropped from the kept window";
     for (size_t i = std::max(sounds, started.firstIndex()); i < started.endIndex(); ++i) names.push_back(started.at(i).name);
     sounds = started.endIndex();

@@ -133,7 +133,7 @@ class SelectTest : public testsupport::WholeGameTest {
   // How many times a sound has been started since the run began.
   int soundCount(const std::string& name) {
     int n = 0;
-    for (auto& s : runtime->sound().started()) n += s.name == name;
+    for (auto& s : platform::NullSoundDevice::startedOn(runtime->sound())) n += s.name == name;
     return n;
   }
 
