@@ -12,6 +12,7 @@
 #include "platform/stage.h"
 #include "platform/trace.h"
 #include "script/label_audit.h"
+#include "script/trace_recorder.h"
 
 namespace platform {
 

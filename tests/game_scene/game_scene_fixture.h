@@ -23,6 +23,7 @@
 #include "probe_stage.h"
 #include "script/GameScriptHooks.h"
 #include "script/script_runner.h"
+#include "script/trace_recorder.h"
 #include "stage/StageRegistry.h"
 #include "support/whole_game_test.h"
 #include "system/SceneController.h"

@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "platform/sprite.h"
 #include "platform/text/text_field.h"
+#include "script/trace_recorder.h"
 #include "script_support.h"
 
 using platform::ScriptLine;
