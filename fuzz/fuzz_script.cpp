@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "platform/runtime.h"
 #include "script/script_runner.h"
+#include "script/trace_recorder.h"
 
 namespace {
 

@@ -81,27 +81,27 @@ Main* Main::getInstance() { return _instance; }
 void Main::startUp() {
   platform::Runtime& runtime = platform::Runtime::current();
 
-  step(1);
+  // step 1
   if (_instance) return;
-  step(2);
+  // step 2
   _instance = this;
 
-  step(3);
+  // step 3
   so = MySqlLite::getLocal(appPrefix);
 
-  step(4);
+  // step 4
   mainShori->init();
 
-  step(5);
+  // step 5
   tessel::Device::display().setup(runtime.stage());
 
-  step(6);
+  // step 6
   app_ = &runtime.app();
   keyDownId_ = app_->addEventListener(platform::KeyboardEvent::KEY_DOWN, [this](platform::Event& e) {
     if (auto* key = e.as<platform::KeyboardEvent>()) keyDown(*key);
   });
 
-  step(7);
+  // step 7
   adManager->useJishaZengamen();
   adManager->useJishaWall(embeddedBitmap("JishaHaikei"), embeddedBitmap("JishaCloseBtn"), embeddedBitmap("JishaTitle"));
   adManager->useInterAdMC([this](bool video, const std::string& kind) { interAdStartCallback(video, kind); },
@@ -110,7 +110,7 @@ void Main::startUp() {
   adManager->setChudanFukkiOn(true);
   adManager->setNetworkWatcher(true, titleSceneClass);
 
-  step(8);
+  // step 8
   sceneController = std::make_shared<SceneController>(
       this, adManager.get(), [this](const SceneClass* before, const SceneClass* next) {
         return interAdCheckCallback(before, next);
@@ -122,7 +122,7 @@ void Main::startUp() {
   sceneController->registScence(SelectScene::sceneClass());
   sceneController->registScence(StickerScene::sceneClass());
 
-  step(9);
+  // step 9
   myClickManager = std::make_unique<MyClickManager>();
   tapEffectManager = std::make_unique<TapEffectManager>(*this, true);
   // No tap effect is drawn behind the loading curtain or an ad layer.
@@ -136,44 +136,44 @@ void Main::startUp() {
   // The progress reads the stage table through `tables`, which must exist when the
   // progress is made. The tables and the text manager only hold on to their files
   // here; nothing is read before step 13 and nothing parsed before the first use.
-  step(10);
+  // step 10
   textManager = std::make_unique<TextManager>();
   tables = std::make_unique<Tables>(*textManager);
   pro = std::make_unique<Pro>(*so, *tables);
 
-  step(11);
+  // step 11
   soundMaster = std::make_unique<SoundMaster>(this);
   SoundDG::regist(this);
   MyMove::setDefaultSoundPlayer([](const std::string& name) { SoundDG::playSE(name); });
   soundMaster->muteSet();
   soundMaster->initMasterVolume();
 
-  step(12);
+  // step 12
   bitmapDataMaster = std::make_unique<BitmapDataMaster>(*tables, *pro);
 
-  step(13);
+  // step 13
   for (const char* file : kDataFiles) textManager->addFile(file);
 
-  step(14);
+  // step 14
   pro->createPlayData();
 
-  step(15);
+  // step 15
   myDB->_install(so);
 
-  step(16);
+  // step 16
   sceneController->onetime_set_fps_ok_per(60);
   sceneController->onetime_set_fps_ok_sec(0.1);
 
-  step(17);
+  // step 17
   gameScene = std::make_shared<GameScene>();
   buttonManager = std::make_unique<ButtonManager>();
   selectScene = std::make_shared<SelectScene>();
   stickerScene = std::make_shared<StickerScene>();
 
-  step(18);
+  // step 18
   sceneController->toScene(TitleScene::sceneClass());
 
-  step(19);
+  // step 19
   addEventListener(platform::Event::ADDED_TO_STAGE, [this](platform::Event&) {
     perspectiveFieldOfView = 55;
     perspectiveProjectionCenter = {320, 480};

@@ -89,9 +89,6 @@ class Main : public platform::MovieClip {
   double perspectiveFieldOfView = 0;
   platform::Point perspectiveProjectionCenter;
 
-  // The start-up steps (1 to 19) in the order they ran.
-  const std::vector<int>& startUpSteps() const { return startUpSteps_; }
-
   int soundNg() const { return soundFlg; }
   // Clamped to 0..1, kept in soundFlg and under "soundFlg", flushed at once.
   void setSoundNg(int value);
@@ -122,10 +119,8 @@ class Main : public platform::MovieClip {
 
  private:
   void startUp();
-  void step(int number) { startUpSteps_.push_back(number); }
   void logInfo(const std::string& text) const;
 
-  std::vector<int> startUpSteps_;
   platform::NativeApplication* app_ = nullptr;
   platform::ListenerId keyDownId_ = 0;
 };

@@ -24,6 +24,7 @@ int NullSoundDevice::start(const std::string& name, bool music, double startMs, 
   double length = lengthOf(name, music);
   voices_.push_back({next_, length, std::clamp(startMs, 0.0, length), Runtime::current().clock().now(), std::max(0, loops), false, name});
   records_.push({Record::Kind::Start, name, volume});
+  started_.push({started_.endIndex() + 1, name, startMs > 0});
   return next_++;
 }
 
@@ -50,6 +51,12 @@ bool NullSoundDevice::finished(int handle) {
   if (!v) return true;
   double elapsed = Runtime::current().clock().now() - v->startClock + v->startMs;
   return elapsed >= v->length * (static_cast<double>(v->loops) + 1);
+}
+
+const RecentWindow<NullSoundDevice::Started>& NullSoundDevice::startedOn(SoundSystem& system) {
+  static const RecentWindow<Started> none(0);
+  auto* device = dynamic_cast<NullSoundDevice*>(&system.device());
+  return device ? device->started() : none;
 }
 
 void NullSoundDevice::stopAll() {
@@ -101,7 +108,6 @@ SoundChannelPtr Sound::play(double startMs, int loops, double volume) const {
   SoundSystem& sys = Runtime::current().sound();
   int handle = sys.device().start(name_, music_, startMs, loops, volume);
   if (handle < 0) return nullptr;
-  sys.started_.push({sys.nextSeq_++, name_, startMs > 0});
   return std::make_shared<SoundChannel>(sys, handle, name_, volume);
 }
 

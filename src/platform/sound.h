@@ -37,12 +37,15 @@ class SoundDevice {
   virtual void stopAll() = 0;
 };
 
-// Keeps time on the runtime's clock; plays nothing.
+// Keeps time on the runtime's clock; plays nothing. It keeps the latest requests and
+// the latest started sounds, which tests and scripts look at.
 class NullSoundDevice : public SoundDevice {
  public:
   static constexpr size_t KEPT_RECORDS = 1024;
-  // keptRecords: how many of the latest requests records() keeps (0: none).
-  explicit NullSoundDevice(size_t keptRecords = KEPT_RECORDS) : records_(keptRecords) {}
+  static constexpr size_t KEPT_STARTS = 4096;
+  // How many of the latest requests records() and of the starts started() keep (0: none).
+  explicit NullSoundDevice(size_t keptRecords = KEPT_RECORDS, size_t keptStarts = KEPT_STARTS)
+      : records_(keptRecords), started_(keptStarts) {}
   double lengthOf(const std::string& name, bool music) override;
   int start(const std::string& name, bool music, double startMs, int loops, double volume) override;
   void stop(int handle) override;
@@ -62,6 +65,17 @@ class NullSoundDevice : public SoundDevice {
   const RecentWindow<Record>& records() const { return records_; }
   void clearRecords() { records_.clear(); }
 
+  struct Started {
+    std::uint64_t seq;  // 1 for the first sound of the device; its position in started() + 1
+    std::string name;
+    // Played on from a position (a pause's resume), not started from the beginning.
+    bool resumed = false;
+  };
+  const RecentWindow<Started>& started() const { return started_; }
+  void setKeptStarts(size_t count) { started_.setCapacity(count); }
+  // The starts kept by the runtime's device; none when it is not a null device.
+  static const RecentWindow<Started>& startedOn(SoundSystem& system);
+
  private:
   struct Voice {
     int handle;
@@ -75,6 +89,7 @@ class NullSoundDevice : public SoundDevice {
   Voice* find(int handle);
   std::vector<Voice> voices_;
   RecentWindow<Record> records_;
+  RecentWindow<Started> started_;
   int next_ = 1;
 };
 
@@ -121,8 +136,7 @@ class Sound {
   bool music_;
 };
 
-// What one runtime plays: the device, the open channels, and the latest started
-// sounds, which scripts look at.
+// What one runtime plays: the device and the open channels.
 class SoundSystem {
  public:
   SoundSystem();
@@ -138,26 +152,12 @@ class SoundSystem {
   // Whether a channel still plays (its end is yet to be told).
   bool playing() const;
 
-  struct Started {
-    std::uint64_t seq;  // 1 for the first sound of the run; its position in started() + 1
-    std::string name;
-    // Played on from a position (a pause's resume), not started from the beginning.
-    bool resumed = false;
-  };
-  static constexpr size_t KEPT_STARTS = 4096;
-  const RecentWindow<Started>& started() const { return started_; }
-  // How many starts are kept (0 where nothing looks at them).
-  void setKeptStarts(size_t count) { started_.setCapacity(count); }
-
  private:
   friend class SoundChannel;
-  friend class Sound;
   void opened(SoundChannel* channel);
   void closed(SoundChannel* channel);
   std::unique_ptr<SoundDevice> device_;
   std::vector<SoundChannel*> channels_;
-  RecentWindow<Started> started_{KEPT_STARTS};
-  std::uint64_t nextSeq_ = 1;
 };
 
 }  // namespace platform

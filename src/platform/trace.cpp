@@ -51,9 +51,4 @@ void removeTraceSink(int handle) {
 
 void setTraceEcho(bool echo) { echoOn() = echo; }
 
-TraceRecorder::TraceRecorder(size_t keptLines)
-    : lines_(keptLines), handle_(addTraceSink([this](const std::string& line) { lines_.push(line); })) {}
-
-TraceRecorder::~TraceRecorder() { removeTraceSink(handle_); }
-
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/trace.h"
 #include "script/GameScriptHooks.h"
 #include "script/script_file.h"
+#include "script/trace_recorder.h"
 
 namespace {
 

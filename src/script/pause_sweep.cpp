@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/runtime.h"
+#include "platform/sound.h"
 #include "script/script_hooks.h"
 
 namespace platform {
@@ -140,7 +141,7 @@ void PauseSweep::tapAt(double x, double y) {
 }
 
 std::uint64_t PauseSweep::lastSoundSeq() const {
-  const auto& started = runtime_.sound().started();
+  const auto& started = NullSoundDevice::startedOn(runtime_.sound());
   return started.empty() ? 0 : started.back().seq;
 }
 
@@ -268,7 +269,7 @@ bool PauseSweep::finishPause(std::string& failure) {
   // frames (counted from 1) it started in.
   std::map<std::string, std::vector<size_t>> starts;
   std::vector<std::string> own = hooks_.pauseSounds(open_->kind);
-  for (const auto& s : runtime_.sound().started()) {
+  for (const auto& s : NullSoundDevice::startedOn(runtime_.sound())) {
     size_t frame = 0;
     for (size_t i = 0; i < open_->pausedFrames.size() && frame == 0; ++i)
       if (s.seq > open_->pausedFrames[i].first && s.seq <= open_->pausedFrames[i].second) frame = i + 1;

@@ -7,6 +7,7 @@
 
 #include "platform/backend/app_host.h"
 #include "script/script_runner.h"
+#include "script/trace_recorder.h"
 
 namespace platform {
 

@@ -7,6 +7,7 @@
 #include "platform/runtime.h"
 #include "platform/trace.h"
 #include "script/script_hooks.h"
+#include "script/trace_recorder.h"
 
 namespace platform {
 

@@ -8,9 +8,11 @@
 #include "platform/mouse_event.h"
 #include "platform/movie_clip.h"
 #include "platform/runtime.h"
+#include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/trace.h"
 #include "script/label_audit.h"
+#include "script/trace_recorder.h"
 
 namespace platform {
 
@@ -428,7 +430,7 @@ ScriptRunner::Evaluation ScriptRunner::evaluateFrom(const std::vector<std::strin
     return e;
   }
   if (kind == "sound") {
-    const auto& started = runtime_.sound().started();
+    const auto& started = NullSoundDevice::startedOn(runtime_.sound());
     if (started.firstIndex() > soundCursor_) {
       e.checked = false;
       e.seen = std::to_string(started.firstIndex() - soundCursor_) + " sounds since the last match were dropped (the " +

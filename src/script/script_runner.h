@@ -66,6 +66,7 @@
 #include "platform/trace.h"
 #include "script/pause_sweep.h"
 #include "script/script_hooks.h"
+#include "script/trace_recorder.h"
 
 namespace platform {
 

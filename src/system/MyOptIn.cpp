@@ -129,7 +129,6 @@ void MyOptIn::getIDFARequest() {
 // ---- running it ----
 
 void MyOptIn::call() {
-  ++calls_;
   if (isAlreadyCalledOptInFlow_) {
     logInfo("call() @ スキップ: 既にオプトインフローを実行済み");
     return;
@@ -141,7 +140,6 @@ void MyOptIn::call() {
   logInfo("call() @ オプトイン開始");
   if (!isAlreadySetupRequiredOptIn_) {
     setupRequiredOptIn();
-    --calls_;  // the same ask, once more
     call();
     return;
   }

@@ -48,8 +48,6 @@ class MyOptIn : public SystemBaseClass {
   // Set right after the completion has returned. Public: the life cycle reads it
   // before showing the resume interstitial, and its tests set it.
   bool optInCompleted = false;
-  // How often call() was asked, refused calls included.
-  int callCount() const { return calls_; }
   // The steps still to run, the next first.
   const std::deque<Step>& chain() const { return optInChain_; }
   bool isUmpSetupCompleted() const { return isUmpSetupCompleted_; }
@@ -80,6 +78,5 @@ class MyOptIn : public SystemBaseClass {
   bool isUmpSetupCompleted_ = false;
   std::function<void()> completionCallback_;
   std::deque<Step> optInChain_;
-  int calls_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -64,9 +64,6 @@ class MyTenjin : public SystemBaseClass {
   bool isCompletedServerCheck() const { return isCompletedServerCheck_; }
   bool isOptInOutChecked() const { return isOptInOutChecked_; }
   bool isOptIn() const { return isOptIn_; }
-  // The last consent answer, as the life cycle's tests read it.
-  bool hasOptInAnswer() const { return isOptInOutChecked_; }
-  bool optInAnswer() const { return isOptIn_; }
 
  private:
   void requestServerSwitch();

@@ -100,7 +100,7 @@ TEST(MyUtil, ShareMessageWithAndWithoutText) {
 }
 
 TEST(MyUtil, WithNoServerTheMessageHasNoLinkAndNoPageOpens) {
-  SysUtil::clearRecords();
+  platform::headlessServices().clearAnalyticsEvents();
   platform::headlessServices().clearOpenedUrls();
   EXPECT_EQ(MyUtil::storeAddress(), "");
   EXPECT_EQ(MyUtil::shareMessage("ステージ1"), "ピポロン\nステージ1\n");
@@ -113,7 +113,7 @@ TEST(MyUtil, WithNoServerTheMessageHasNoLinkAndNoPageOpens) {
 
 TEST(MyUtil, LegacyPagesOpenThroughTheSystemFacade) {
   WithServer server("maker.example");
-  SysUtil::clearRecords();
+  platform::headlessServices().clearAnalyticsEvents();
   platform::headlessServices().clearOpenedUrls();
   MyUtil::_review();
   MyUtil::_line_friend();
@@ -123,7 +123,7 @@ TEST(MyUtil, LegacyPagesOpenThroughTheSystemFacade) {
   EXPECT_NE(platform::headlessServices().openedUrls().list()[1].find("/qz-friend?"), std::string::npos);
   EXPECT_NE(platform::headlessServices().openedUrls().list()[1].find("-banner"), std::string::npos);
   EXPECT_NE(platform::headlessServices().openedUrls().list()[2].find("&fb_ins=1&in_msg=a%20b"), std::string::npos);
-  SysUtil::clearRecords();
+  platform::headlessServices().clearAnalyticsEvents();
   platform::headlessServices().clearOpenedUrls();
 }
 

@@ -17,11 +17,13 @@
 #include "lib/Pro.h"
 #include "platform/mouse_event.h"
 #include "platform/runtime.h"
+#include "platform/sound.h"
 #include "platform/trace.h"
 #include "pop/ItemGetPop.h"
 #include "probe_stage.h"
 #include "script/GameScriptHooks.h"
 #include "script/script_runner.h"
+#include "script/trace_recorder.h"
 #include "stage/StageRegistry.h"
 #include "support/whole_game_test.h"
 #include "system/SceneController.h"
@@ -46,7 +48,7 @@ class GameSceneTest : public testsupport::WholeGameTest {
 
   void SetUp() override {
     WholeGameTest::SetUp();
-    sounds = runtime->sound().started().endIndex();
+    sounds = platform::NullSoundDevice::startedOn(runtime->sound()).endIndex();
   }
   void TearDown() override {
     substitutes.clear();
@@ -187,7 +189,7 @@ class GameSceneTest : public testsupport::WholeGameTest {
   // Sound effects and music started since the last call.
   std::vector<std::string> soundsSince() {
     std::vector<std::string> names;
-    const auto& started = runtime->sound().started();
+    const auto& started = platform::NullSoundDevice::startedOn(runtime->sound());
     EXPECT_LE(started.firstIndex(), sounds) << "starts were dropped from the kept window";
     for (size_t i = std::max(sounds, started.firstIndex()); i < started.endIndex(); ++i) names.push_back(started.at(i).name);
     sounds = started.endIndex();

@@ -4,6 +4,7 @@
 #include "game_scene_fixture.h"
 
 #include "SelectScene.h"
+#include "platform/system_services.h"
 #include "platform/text/text_field.h"
 #include "pop/BaseMenuPop.h"
 #include "stage/StageStandIn.h"
@@ -199,11 +200,11 @@ TEST_F(SetupTest, AStageWithoutAClassRunsAStandInWithAWayBack) {
 TEST_F(SetupTest, TheStartEventsCountFirstVisitsAndUnclearedOnes) {
   finishTutorial();
   playAs(OUDAN);
-  SysUtil::clearRecords();
+  platform::headlessServices().clearAnalyticsEvents();
   enter(OUDAN);
-  using E = SysUtil::SentEvent;
-  using K = SysUtil::EventKind;
-  auto sent = SysUtil::sentEvents();
+  using E = platform::AnalyticsEvent;
+  using K = platform::AnalyticsEvent::Kind;
+  auto sent = platform::headlessServices().analyticsEvents();
   EXPECT_NE(std::find(sent.begin(), sent.end(), E{K::StageFirst, "Stage-First-002-Begin"}), sent.end());
   EXPECT_NE(std::find(sent.begin(), sent.end(), E{K::Ordinary, "Stage-Total-002-Begin"}), sent.end());
   // In the queue (no server: they wait there) they stand in the stage form, "#F002B".
@@ -214,9 +215,9 @@ TEST_F(SetupTest, TheStartEventsCountFirstVisitsAndUnclearedOnes) {
   EXPECT_NE(std::find(queued.begin(), queued.end(), "#F002B"), queued.end()) << ::testing::PrintToString(queued);
   EXPECT_NE(std::find(queued.begin(), queued.end(), "#T002B"), queued.end()) << ::testing::PrintToString(queued);
 
-  SysUtil::clearRecords();
+  platform::headlessServices().clearAnalyticsEvents();
   enter(1);  // cleared by the tutorial
-  sent = SysUtil::sentEvents();
+  sent = platform::headlessServices().analyticsEvents();
   EXPECT_NE(std::find(sent.begin(), sent.end(), E{K::StageFirst, "Stage-First-001-Begin"}), sent.end());
   EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const E& e) { return e.name.find("Stage-Total") == 0; }), 0);
 }

@@ -9,6 +9,7 @@
 #include "Main.h"
 #include "Tables.h"
 #include "lib/TextManager.h"
+#include "platform/system_services.h"
 #include "system/Utils/SysUtil.h"
 #include "support/unstarted_main.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 using platform::Value;
 using Data = BaseSharedObject::Data;
-using Kind = SysUtil::EventKind;
+using Kind = platform::AnalyticsEvent::Kind;
+using Events = std::vector<platform::AnalyticsEvent>;
 constexpr int kStages = 43;
 
 // One run of the game on a save map: the store, the tables and the progress, set up
@@ -43,9 +45,9 @@ class ProTest : public ::testing::Test {
  protected:
   ProTest() : text(libtest::shippedFolder()) {
     for (const auto& name : TextManager::dataFileNames()) text.addFile(name);
-    SysUtil::clearRecords();
+    platform::headlessServices().clearAnalyticsEvents();
   }
-  ~ProTest() override { SysUtil::clearRecords(); }
+  ~ProTest() override { platform::headlessServices().clearAnalyticsEvents(); }
 
   Game& start(Data data = {}) {
     run.reset();
@@ -93,7 +95,7 @@ class ProTest : public ::testing::Test {
     for (int i = 0; i < thenPlayable; ++i) s.push_back(3);
     return s;
   }
-  std::vector<SysUtil::SentEvent> events() const { return SysUtil::sentEvents().list(); }
+  Events events() const { return platform::headlessServices().analyticsEvents().list(); }
 
   TextManager text;
   std::unique_ptr<Game> run;
@@ -237,8 +239,8 @@ TEST_F(ProTest, AFirstClearOpensTheLowestLockedStageOnce) {
   EXPECT_EQ(r.pro.checkStageStat(7), 0);
   EXPECT_EQ(r.pro.getFirstClearFlg(), 1);
   EXPECT_EQ(r.pro.getInterClearFlg(), 1);
-  EXPECT_EQ(events(), (std::vector<SysUtil::SentEvent>{{Kind::StageFirst, "Stage-First-002-Clear"},
-                                                       {Kind::Ordinary, "Stage-Total-002-Clear"}}));
+  EXPECT_EQ(events(), (Events{{Kind::StageFirst, "Stage-First-002-Clear"},
+                              {Kind::Ordinary, "Stage-Total-002-Clear"}}));
   // The game scene goes on calling it every frame: nothing more happens.
   r.pro.resetFirstClearFlg();
   for (int frame = 0; frame < 3; ++frame) r.pro.setEndFlg("CLEAR1");
@@ -273,7 +275,7 @@ TEST_F(ProTest, ABadEndingKeepsTheStageButGrantsItsStickers) {
   EXPECT_EQ(r.pro.getStickerStat(police), 100);
   EXPECT_EQ(r.pro.getStickerStatLocal(2, 1), 100);
   EXPECT_EQ(r.mapInt("stickerKaihoArr", 2, 1), 100);
-  EXPECT_EQ(events(), (std::vector<SysUtil::SentEvent>{{Kind::Ordinary, SysUtil::eventName("StickerGet", police, 3)}}));
+  EXPECT_EQ(events(), (Events{{Kind::Ordinary, SysUtil::eventName("StickerGet", police, 3)}}));
   r.pro.setEndFlg("BAD1");
   EXPECT_EQ(events().size(), 1u);
   r.pro._loop();
@@ -387,7 +389,7 @@ TEST_F(ProTest, AnUnlockedHintIsStoredAtOnceAndCountedOnce) {
   EXPECT_EQ(r.pro.getHintKaihoFlg(12, 1), 0);
   EXPECT_EQ(r.mapInt("hintKaihoArr", 12, 2), 1);
   EXPECT_EQ(r.store.flushes, flushes + 1);
-  EXPECT_EQ(events(), (std::vector<SysUtil::SentEvent>{{Kind::Unique, "hint-012-002"}}));
+  EXPECT_EQ(events(), (Events{{Kind::Unique, "hint-012-002"}}));
   EXPECT_EQ(restart().pro.getHintKaihoFlg(12, 2), 1);
 }
 
@@ -481,8 +483,8 @@ TEST_F(ProTest, ClearEventsCountNewItemsAndTheFirstHardClear) {
   r.pro.addEventClear(32, 3);  // owned now
   r.pro.setBonasState();       // cleared at this level already
   EXPECT_EQ(r.store.flushes, flushes + 1);
-  EXPECT_EQ(events(), (std::vector<SysUtil::SentEvent>{{Kind::Unique, "BONUS1_CLARE_ITEM-3-LEVEL-3"},
-                                                       {Kind::Unique, "BONUS_HARD_CLEAR-1"}}));
+  EXPECT_EQ(events(), (Events{{Kind::Unique, "BONUS1_CLARE_ITEM-3-LEVEL-3"},
+                              {Kind::Unique, "BONUS_HARD_CLEAR-1"}}));
   EXPECT_FALSE(r.pro.GetBonasHardClear(36));
   EXPECT_TRUE(restart().pro.GetBonasHardClear(32));
 }

@@ -3,6 +3,7 @@
 // timed-out answer; the no-video notice; taps made during an animation.
 #include <ostream>
 
+#include "platform/system_services.h"
 #include "platform/text/text_field.h"
 #include "pop/HintPop.h"
 #include "popup_test_support.h"
@@ -19,7 +20,7 @@ class HintPopTest : public PopupTest {
     main->pro->changeStageStat(stage, Tables::STEP_TAIKI);
     main->pro->setStageSelectNo(stage);
     for (int k : openHints) main->pro->setHintKaihoFlg(main->tables->getSaveKanriNo(stage), k);
-    SysUtil::clearRecords();
+    platform::headlessServices().clearAnalyticsEvents();
     hints = place(std::make_shared<HintPop>(), [this] { answers.push_back(hints->_loop()); });
     frames(4);  // past the close button's guard after its registration
     hints->_open();
@@ -103,7 +104,7 @@ TEST_F(HintPopTest, AFailedVideoLeavesTheHintLockedAndShowsTheNotice) {
   EXPECT_TRUE(hints->noAdPop()->visible);
   EXPECT_EQ(main->pro->getHintKaihoFlg(main->tables->getSaveKanriNo(stage), 1), 0);
   EXPECT_EQ(looks(), (std::vector<std::string>{"locked", "hidden", "hidden"}));
-  EXPECT_TRUE(SysUtil::sentEvents().empty());
+  EXPECT_TRUE(platform::headlessServices().analyticsEvents().empty());
 
   // Closing the notice goes back to the hints, still locked.
   untilOpen(*hints->noAdPop());
@@ -139,8 +140,8 @@ TEST_F(HintPopTest, AFinishedVideoOpensTheHintForGood) {
   int slot = main->tables->getSaveKanriNo(stage);
   EXPECT_EQ(main->pro->getHintKaihoFlg(slot, 1), 1);
   EXPECT_GT(main->store.flushes, 0) << "stored at once";
-  ASSERT_FALSE(SysUtil::sentEvents().empty());
-  EXPECT_EQ(SysUtil::sentEvents().back().name, "hint-002-001");
+  ASSERT_FALSE(platform::headlessServices().analyticsEvents().empty());
+  EXPECT_EQ(platform::headlessServices().analyticsEvents().back().name, "hint-002-001");
   EXPECT_EQ(looks(), (std::vector<std::string>{"text", "locked", "hidden"}));
   EXPECT_EQ(hints->selectHintNo, 0);
   EXPECT_EQ(kaiho.currentFrame(), 11);

@@ -25,6 +25,7 @@
 #include "lib/TextManager.h"
 #include "platform/library.h"
 #include "platform/runtime.h"
+#include "platform/system_services.h"
 #include "platform/trace.h"
 #include "pop/PopServices.h"
 #include "system/AdManager.h"
@@ -147,7 +148,7 @@ class PopupTest : public ::testing::Test {
       library.loadText(readArt(file), file);
     loadMissingTestPictures();
     runtime = std::make_unique<platform::Runtime>();
-    SysUtil::clearRecords();
+    platform::headlessServices().clearAnalyticsEvents();
     main = std::make_shared<PopupMain>();
     runtime->stage().addChild(main);
     ButtonManager::setSoundPlayer([this](const std::string& name) { services.calls.push_back("button " + name); });
@@ -165,7 +166,7 @@ class PopupTest : public ::testing::Test {
     main.reset();
     runtime.reset();
     platform::Library::global().clearSymbols();
-    SysUtil::clearRecords();
+    platform::headlessServices().clearAnalyticsEvents();
     platform::removeTraceSink(sink);
   }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "script/script_runner.h"
+#include "script/trace_recorder.h"
 #include "support/whole_game_test.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "platform/sprite.h"
 #include "script/script_runner.h"
+#include "script/trace_recorder.h"
 #include "script_support.h"
 
 namespace {

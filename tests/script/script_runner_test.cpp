@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "platform/sprite.h"
 #include "platform/text/text_field.h"
+#include "script/trace_recorder.h"
 #include "script_support.h"
 
 using platform::ScriptLine;
@@ -202,7 +203,7 @@ TEST_F(ScriptRunnerTest, LogAndSoundLookOnlyPastTheLastMatch) {
 // look past what was dropped unseen is a failure, not a guess.
 TEST_F(ScriptRunnerTest, LogAndSoundWindowsKeepTheCursorsAndNeverGuess) {
   platform::TraceRecorder shortLog(4);
-  runtime->sound().setKeptStarts(2);
+  dynamic_cast<platform::NullSoundDevice&>(runtime->sound().device()).setKeptStarts(2);
   ScriptRunner runner(*runtime, hooks, shortLog, nullptr, out);
   auto step = [&](const std::string& text) {
     std::vector<ScriptLine> lines;
@@ -220,7 +221,7 @@ TEST_F(ScriptRunnerTest, LogAndSoundWindowsKeepTheCursorsAndNeverGuess) {
     EXPECT_EQ(step("expect sound SE_A\nexpect sound SE_B\nexpect not sound SE_A\n"), 0) << out.str();
   }
   EXPECT_EQ(shortLog.lines().size(), 4u);
-  EXPECT_EQ(runtime->sound().started().size(), 2u);
+  EXPECT_EQ(platform::NullSoundDevice::startedOn(runtime->sound()).size(), 2u);
 
   for (int i = 0; i < 5; ++i) platform::trace("[T] more");
   for (int i = 0; i < 3; ++i) platform::Sound("SE_C").play();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "script/script_runner.h"
+#include "script/trace_recorder.h"
 
 inline int runScript(platform::Runtime& runtime, platform::ScriptHooks& hooks, const platform::TraceRecorder& log,
                      std::ostream& out, const std::string& text) {

@@ -17,6 +17,7 @@
 #include "mc/SelectWakuBaseMC.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
+#include "platform/system_services.h"
 #include "support/whole_game_test.h"
 #include "system/MyClickManager.h"
 #include "system/SceneController.h"
@@ -132,12 +133,12 @@ class SelectTest : public testsupport::WholeGameTest {
   // How many times a sound has been started since the run began.
   int soundCount(const std::string& name) {
     int n = 0;
-    for (auto& s : runtime->sound().started()) n += s.name == name;
+    for (auto& s : platform::NullSoundDevice::startedOn(runtime->sound())) n += s.name == name;
     return n;
   }
 
   bool eventSent(const std::string& name) const {
-    for (auto& e : SysUtil::sentEvents())
+    for (auto& e : platform::headlessServices().analyticsEvents())
       if (e.name == name) return true;
     return false;
   }

@@ -116,7 +116,7 @@ TEST_F(SelectNoticesTest, EachAnswerMovesTheReviewState) {
     std::string name = c.buttons.back() + " from " + std::to_string(c.before);
     pro().setReviewFlg(c.before);
     pro().isAdpop = 100;
-    SysUtil::clearRecords();
+    platform::headlessServices().clearAnalyticsEvents();
     platform::headlessServices().clearOpenedUrls();
     arriveSettled();
     frames(1);

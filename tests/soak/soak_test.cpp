@@ -23,6 +23,7 @@
 #include "platform/device_facts.h"
 #include "script/GameScriptHooks.h"
 #include "script/script_runner.h"
+#include "script/trace_recorder.h"
 #include "support/whole_game_test.h"
 #include "tessel/utility/Device.h"
 

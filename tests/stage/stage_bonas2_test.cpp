@@ -2,6 +2,7 @@
 // rounding, skids, bats and rocks with the lives they cost, the levels' lives, the
 // retry, a prize owned before, the goal with its score, the cues in a pause, and a menu
 // opened on the frames that move the count, the rock hit and the endings on.
+#include "platform/system_services.h"
 #include "stage/STAGE_BONAS2.h"
 
 #include <gtest/gtest.h>
@@ -267,7 +268,8 @@ TEST_F(Bonas2Test, AMossOwnedBeforeIsHiddenYetStillClearsWithNoNewPrize) {
   EXPECT_EQ(stage().endTag, "CLEAR1");
   EXPECT_EQ(pro().GetBonasItem, 4);
   EXPECT_FALSE(pro().newItemFlg);
-  for (auto& event : SysUtil::sentEvents()) EXPECT_EQ(event.name.find("_CLARE_ITEM-"), std::string::npos) << event.name;
+  for (auto& event : platform::headlessServices().analyticsEvents())
+    EXPECT_EQ(event.name.find("_CLARE_ITEM-"), std::string::npos) << event.name;
   EXPECT_EQ(pro().checkStageStat(38), Tables::STEP_MIKAIHO);
 }
 
@@ -298,7 +300,8 @@ TEST_F(Bonas2Test, TheGoalScoresAHundredAfterTheTreasureRoom) {
   EXPECT_EQ(pro().BonasScore, 100);
   EXPECT_EQ(pro().GetBonasItem, 2);
   int prizeEvents = 0;
-  for (auto& event : SysUtil::sentEvents()) prizeEvents += event.name == "BONUS2_CLARE_ITEM-2-LEVEL-1";
+  for (auto& event : platform::headlessServices().analyticsEvents())
+    prizeEvents += event.name == "BONUS2_CLARE_ITEM-2-LEVEL-1";
   EXPECT_EQ(prizeEvents, 1);
   EXPECT_NE(pro().checkStageStat(38), Tables::STEP_MIKAIHO);
   EXPECT_TRUE(in("finnish_crear2").visible);

@@ -2,6 +2,7 @@
 // the door at their last chances, the air at each level, the door opened while the
 // child still hides, what the result hands to the progress, the events by level, and a
 // menu opened on the countdown's start frame.
+#include "platform/system_services.h"
 #include "stage/STAGE_BONAS3.h"
 
 #include <gtest/gtest.h>
@@ -307,7 +308,7 @@ TEST_P(SleepPrizeTest, TheSleepScoresTheLimitAndHandsOverThePrizeOnce) {
     pro().setStageSelectNo(B::STAGE_NO);
     pro().SetPlusStage(B::STAGE_NO, 1);
   }
-  SysUtil::clearRecords();
+  platform::headlessServices().clearAnalyticsEvents();
   playAt(2);
   stage().limmitTime = stage().limmitTimeMax - 2;
   untilEnd(500);
@@ -316,7 +317,8 @@ TEST_P(SleepPrizeTest, TheSleepScoresTheLimitAndHandsOverThePrizeOnce) {
   EXPECT_EQ(pro().GetBonasItem, c.bonasItem);
   EXPECT_EQ(pro().getStageState(41), Tables::STEP_KAIHO_TAIKI) << "the bus stage is open either way";
   int prizeEvents = 0;
-  for (auto& e : SysUtil::sentEvents()) prizeEvents += e.name.find("CLARE") != std::string::npos;
+  for (auto& e : platform::headlessServices().analyticsEvents())
+    prizeEvents += e.name.find("CLARE") != std::string::npos;
   EXPECT_EQ(prizeEvents, c.ownedBefore ? 0 : 1);
 }
 

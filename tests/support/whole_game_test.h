@@ -59,7 +59,7 @@ class WholeGameTest : public ::testing::Test {
     // What an earlier test may have left in the game's static state.
     tessel::Random::seed(1);
     DataIkouPop::close();
-    SysUtil::clearRecords();
+    platform::headlessServices().clearAnalyticsEvents();
     platform::headlessServices().clearOpenedUrls();
     GameScene::tutorialObiDisplayFlg = 0;
     GameScene::tutorialObiUpFlg = 0;

@@ -65,7 +65,7 @@ class AdTest : public ::testing::Test {
     runtime = std::make_unique<platform::Runtime>();
     setDevice(platform::DeviceFacts::desktop());
     platform::net::setServerSetting(server);
-    SysUtil::clearRecords();
+    platform::headlessServices().clearAnalyticsEvents();
     main = std::make_shared<AdMain>();
     main->so = &store;
     runtime->stage().addChild(main);

@@ -3,6 +3,7 @@
 // sent, the wait for a rewarded video with its cancel and its time-out.
 #include "ad_test_support.h"
 #include "lib/SoundMaster.h"
+#include "platform/system_services.h"
 #include "tessel/pop/BaseVideoLoading.h"
 #include "tessel/pop/DefaultVideoLoading.h"
 
@@ -26,7 +27,7 @@ class VideoTest : public AdTest {
   }
 
   bool eventSent(const std::string& name) const {
-    for (const auto& e : SysUtil::sentEvents())
+    for (const auto& e : platform::headlessServices().analyticsEvents())
       if (e.name == name) return true;
     return false;
   }

@@ -467,15 +467,21 @@ TEST_F(ControllerTest, LeavingTheTitleAsksTheOptInChainEveryTimeItRunsOnce) {
   int completions = 0;
   MainShori::instance()->optIn = std::make_unique<MyOptIn>([&] { ++completions; });
   main->titleSceneClass = &SceneA::sceneClass();
+  auto asks = [this](const std::string& part) {  // the asks the log shows
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find("[MyOptIn] call() @ " + part) != std::string::npos; });
+  };
   startWith(SceneA::sceneClass());
-  EXPECT_EQ(MainShori::instance()->optIn->callCount(), 0) << "the first change leaves no scene";
+  EXPECT_EQ(asks(""), 0) << "the first change leaves no scene";
   for (int round = 0; round < 2; ++round) {
     controller->toScene(SceneB::sceneClass());
     framesUntilStarted();
     controller->toScene(SceneA::sceneClass());
     framesUntilStarted();
   }
-  EXPECT_EQ(MainShori::instance()->optIn->callCount(), 2);
+  // The chain has run by then, so each ask is one line turning it away.
+  EXPECT_EQ(asks("スキップ"), 2);
+  EXPECT_EQ(asks(""), 2);
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(MainShori::instance()->optIn->optInCompleted);
 }

@@ -133,7 +133,6 @@ TEST_F(OptInTest, AReturningPlayerCompletesOnTheTitleAndAgainWithTheIdentifier) 
   c.call();
   EXPECT_EQ(linesWith("[MyOptIn] call() @ スキップ: 完了コールバック実行済み"), 2);
   EXPECT_EQ(completions.size(), 2u);
-  EXPECT_EQ(c.callCount(), 2);
 }
 
 TEST_F(OptInTest, LeavingTheTitleAgainStartsNothing) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_services.h"
 #include "service_fake_facilities_test.h"
 #include "service_test_support.h"
 #include "system/MyFirebase.h"
@@ -173,15 +174,16 @@ TEST_F(ServiceTest, OnIosCancellingLeavesTheBadge) {
 }
 
 TEST_F(ServiceTest, AStartFromANotificationIsReported) {
-  SysUtil::clearRecords();
+  platform::headlessServices().clearAnalyticsEvents();
   auto facility = std::make_shared<FakeLocal>();
   setDevice(platform::DeviceFacts::android());
   MyNotifications notes(false, facility);
   notes.initialize();
   facility->started(false);
-  EXPECT_TRUE(SysUtil::sentEvents().empty());
+  EXPECT_TRUE(platform::headlessServices().analyticsEvents().empty());
   facility->started(true);
-  EXPECT_EQ(SysUtil::sentEvents().list(),
-            (std::vector<SysUtil::SentEvent>{{SysUtil::EventKind::Ordinary, "SYS_StartupFromNotification"}}));
-  SysUtil::clearRecords();
+  EXPECT_EQ(platform::headlessServices().analyticsEvents().list(),
+            (std::vector<platform::AnalyticsEvent>{
+                {platform::AnalyticsEvent::Kind::Ordinary, "SYS_StartupFromNotification"}}));
+  platform::headlessServices().clearAnalyticsEvents();
 }

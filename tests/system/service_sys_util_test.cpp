@@ -23,11 +23,11 @@ class SysUtilFacadeTest : public ServiceTest {
   void SetUp() override {
     ServiceTest::SetUp();
     main->domain = "maker.example";
-    SysUtil::clearRecords();
+    platform::headlessServices().clearAnalyticsEvents();
     opened0 = platform::headlessServices().openedUrls().endIndex();
   }
   void TearDown() override {
-    SysUtil::clearRecords();
+    platform::headlessServices().clearAnalyticsEvents();
     SysUtil::setCorporateSite("");
     platform::setSystemServices(nullptr);
     ServiceTest::TearDown();

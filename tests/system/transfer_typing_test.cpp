@@ -8,6 +8,7 @@
 #include "platform/text/text_field.h"
 #include "script/GameScriptHooks.h"
 #include "script/script_runner.h"
+#include "script/trace_recorder.h"
 #include "support/fake_server.h"
 #include "support/whole_game_test.h"
 #include "system/transfer_fake_maker.h"

@@ -7,6 +7,7 @@
 
 #include "platform/runtime_fixture.h"
 #include "platform/shape.h"
+#include "script/trace_recorder.h"
 #include "tessel/core/DisplayInfo.h"
 #include "tessel/device_fixture.h"
 

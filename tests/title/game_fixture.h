@@ -80,13 +80,13 @@ class GameTest : public testsupport::WholeGameTest {
 
   // Sounds started since the start of the test, by name.
   std::vector<std::string> soundsStarted() const {
-    const auto& started = runtime->sound().started();
+    const auto& started = platform::NullSoundDevice::startedOn(runtime->sound());
     EXPECT_EQ(started.firstIndex(), 0u) << "starts were dropped from the kept window";
     std::vector<std::string> names;
     for (auto& s : started) names.push_back(s.name);
     return names;
   }
-  size_t soundMark() const { return runtime->sound().started().endIndex(); }
+  size_t soundMark() const { return platform::NullSoundDevice::startedOn(runtime->sound()).endIndex(); }
   std::vector<std::string> soundsSince(size_t mark) const {
     auto all = soundsStarted();
     return std::vector<std::string>(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());

@@ -223,8 +223,8 @@ TEST_F(ButtonTest, WithoutASoundMasterTheSoundPlaysOnTheRuntime) {
   auto b = button(X, Y);
   buttons().addEventListenerDownUp(b.get(), logs("handler"), 0.9);
   tapAt(200, X, Y);
-  ASSERT_FALSE(runtime->sound().started().empty());
-  EXPECT_EQ(runtime->sound().started().back().name, "SE_BUTTON");
+  ASSERT_FALSE(platform::NullSoundDevice::startedOn(runtime->sound()).empty());
+  EXPECT_EQ(platform::NullSoundDevice::startedOn(runtime->sound()).back().name, "SE_BUTTON");
 }
 
 }  // namespace

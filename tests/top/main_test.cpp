@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
-
 #include "GameScene.h"
 #include "SelectScene.h"
 #include "SoundDG.h"
@@ -34,10 +32,7 @@ const SceneClass& sticker() { return StickerScene::sceneClass(); }
 
 // ---- start-up ----
 
-TEST_F(MainTest, StartUpRunsEveryStepInOrder) {
-  std::vector<int> all(19);
-  std::iota(all.begin(), all.end(), 1);
-  EXPECT_EQ(main->startUpSteps(), all);
+TEST_F(MainTest, StartUpLeavesWhatEveryStepMakes) {
   EXPECT_EQ(Main::getInstance(), main.get());
   EXPECT_EQ(main->so, MySqlLite::getInstance());
   EXPECT_EQ(main->fps, 24) << "copied from the stage by the life cycle";
@@ -68,9 +63,13 @@ TEST_F(MainTest, StartUpRunsEveryStepInOrder) {
 
 TEST_F(MainTest, ASecondApplicationObjectDoesNothing) {
   auto second = std::make_shared<Main>();
-  EXPECT_EQ(second->startUpSteps(), std::vector<int>{1});
   EXPECT_EQ(Main::getInstance(), main.get());
+  EXPECT_EQ(second->so, nullptr);
+  EXPECT_FALSE(second->adManager);
   EXPECT_FALSE(second->sceneController);
+  EXPECT_FALSE(second->myClickManager || second->textManager || second->tables || second->pro);
+  EXPECT_FALSE(second->soundMaster || second->bitmapDataMaster || second->buttonManager);
+  EXPECT_FALSE(second->gameScene || second->selectScene || second->stickerScene);
   EXPECT_EQ(MainShori::instance(), main->mainShori.get());
   second.reset();
   EXPECT_EQ(Main::getInstance(), main.get());

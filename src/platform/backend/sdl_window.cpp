@@ -85,10 +85,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime) {
   }
   SDL_StopTextInput();  // on from the start on desktops; only an input field turns it on
   runtime.setClock(std::make_unique<RealClock>());
-  // No script looks at what the window run plays, so nothing of it is kept.
-  runtime.sound().setKeptStarts(0);
+  // No script looks at what the window run plays, so a silent device keeps nothing of it.
   if (auto device = SdlSoundDevice::open()) runtime.sound().setDevice(std::move(device));
-  else runtime.sound().setDevice(std::make_unique<NullSoundDevice>(0));
+  else runtime.sound().setDevice(std::make_unique<NullSoundDevice>(0, 0));
   setSystemServices(&w->services_);
   return w;
 }

@@ -22,14 +22,6 @@ namespace {
 const char* const kSysUtilClass = "SysUtil";
 const char* const kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// Kept for tests only; a long run keeps the latest.
-constexpr size_t kKeptRecords = 256;
-
-platform::RecentWindow<SysUtil::SentEvent>& events() {
-  static platform::RecentWindow<SysUtil::SentEvent> list(kKeptRecords);
-  return list;
-}
-
 std::string fromEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -61,7 +53,9 @@ std::string serverPage(const std::string& method, const std::string& path) {
   return url;
 }
 
-void record(SysUtil::EventKind kind, const std::string& name) { events().push({kind, name}); }
+using EventKind = platform::AnalyticsEvent::Kind;
+
+void logEvent(EventKind kind, const std::string& name) { platform::systemServices().logAnalyticsEvent({kind, name}); }
 
 int savedInt(const std::string& key) {
   BaseSharedObject* so = store();
@@ -148,27 +142,27 @@ std::string SysUtil::eventName(const std::string& name, int eventNo, int digits)
 
 void SysUtil::sendEvent(const std::string& name, int eventNo, int digits) {
   const std::string full = eventName(name, eventNo, digits);
-  record(EventKind::Ordinary, full);
+  logEvent(EventKind::Ordinary, full);
   if (MyAnalytics* queue = analytics()) queue->sendEvent(full);
 }
 
 void SysUtil::sendEventUnique(const std::string& name, int eventNo, int digits) {
   const std::string full = eventName(name, eventNo, digits);
-  record(EventKind::Unique, full);
+  logEvent(EventKind::Unique, full);
   if (MyAnalytics* queue = analytics()) queue->sendEventUnique(full);
 }
 
 void SysUtil::sendStageStartEvent(int stageNo, bool isCleared) {
   const std::string stage = tessel::Str::zeroPadding(stageNo, 3);
-  record(EventKind::StageFirst, "Stage-First-" + stage + "-Begin");
-  if (!isCleared) record(EventKind::Ordinary, "Stage-Total-" + stage + "-Begin");
+  logEvent(EventKind::StageFirst, "Stage-First-" + stage + "-Begin");
+  if (!isCleared) logEvent(EventKind::Ordinary, "Stage-Total-" + stage + "-Begin");
   if (MyAnalytics* queue = analytics()) queue->sendStageEvent(stageNo, false, !isCleared);
 }
 
 void SysUtil::sendStageClearEvent(int stageNo, bool isCleared) {
   const std::string stage = tessel::Str::zeroPadding(stageNo, 3);
-  record(EventKind::StageFirst, "Stage-First-" + stage + "-Clear");
-  if (!isCleared) record(EventKind::Ordinary, "Stage-Total-" + stage + "-Clear");
+  logEvent(EventKind::StageFirst, "Stage-First-" + stage + "-Clear");
+  if (!isCleared) logEvent(EventKind::Ordinary, "Stage-Total-" + stage + "-Clear");
   if (MyAnalytics* queue = analytics()) queue->sendStageEvent(stageNo, true, !isCleared);
 }
 
@@ -242,13 +236,7 @@ std::string SysUtil::getUserId() {
 
 std::string SysUtil::zeroPadding(double number, int digit) { return tessel::Str::zeroPadding(number, digit); }
 
-// ---- settings and records ----
+// ---- settings ----
 
 void SysUtil::setCorporateSite(const std::string& site) { corporateSite() = site; }
 void SysUtil::setOfficialAccountUrl(const std::string& url) { officialAccountUrl() = url; }
-
-const platform::RecentWindow<SysUtil::SentEvent>& SysUtil::sentEvents() { return events(); }
-
-void SysUtil::clearRecords() {
-  events().clear();
-}

@@ -2,9 +2,9 @@
 // analytics events, the notification settings, the play time and the ad view counts.
 // It holds no state; every call forwards to the service the life cycle keeps.
 //
-// The events it was asked to send are also recorded with their kind, so that tests can
-// read them; the analytics queue logs what it queues and sends. The pages it opens go
-// to the platform's browser (headless runs keep the latest).
+// The events it is asked to send go to the analytics queue and, with their kind, to the
+// platform's analytics log; the queue logs what it queues and sends. The pages it opens
+// go to the platform's browser (headless runs keep the latest of both).
 //
 // Settings: the maker's corporate site (privacy pages) and the official account page
 // are set with setCorporateSite / setOfficialAccountUrl, or the environment variables
@@ -15,22 +15,9 @@
 #include <vector>
 
 #include "platform/bitmap_data.h"
-#include "platform/recent_window.h"
 
 class SysUtil {
  public:
-  // How an event was handed to the analytics service.
-  enum class EventKind {
-    Ordinary,    // sent every time (the "Stage-Total-" events among them)
-    Unique,      // sent once per installation
-    StageFirst,  // the first-time stage event, once per stage and installation
-  };
-  struct SentEvent {
-    EventKind kind;
-    std::string name;
-    bool operator==(const SentEvent& other) const { return kind == other.kind && name == other.name; }
-  };
-
   // ---- pages ----
   // "ja" opens the Japanese page, anything else the English one.
   static void openPrivacyPolicy(const std::string& lang = "ja");
@@ -97,8 +84,4 @@ class SysUtil {
   // ---- settings ----
   static void setCorporateSite(const std::string& site);
   static void setOfficialAccountUrl(const std::string& url);
-
-  // ---- what the facade was asked lately (the latest 256) ----
-  static const platform::RecentWindow<SentEvent>& sentEvents();
-  static void clearRecords();
 };

@@ -11,6 +11,7 @@
 #include "platform/mouse_event.h"
 #include "platform/runtime_fixture.h"
 #include "platform/sprite.h"
+#include "script/trace_recorder.h"
 
 namespace {
 
