@@ -187,7 +187,9 @@ TEST_F(OneSQLStart, NoUsableBackupIsToldAndANewSaveStartsOnlyByChoice) {
     EXPECT_FALSE(std::filesystem::exists(userDb()));
     EXPECT_FALSE(std::filesystem::exists(backupDb()));
     EXPECT_EQ(savetest::readBytes(userDb() + ".damaged"), kGarbage);
-    if (c.backupBroken) EXPECT_EQ(savetest::readBytes(backupDb() + ".damaged"), kGarbage + "b");
+    if (c.backupBroken) {
+      EXPECT_EQ(savetest::readBytes(backupDb() + ".damaged"), kGarbage + "b");
+    }
 
     so = restart();
     EXPECT_TRUE(view->shown.empty());
