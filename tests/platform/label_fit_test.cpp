@@ -92,6 +92,27 @@ TEST(LabelFit, ShrinksRatherThanCutAWord) {
   EXPECT_LE(label.width, 50);
 }
 
+TEST(LabelFit, KeepsAShortWordOnOneLineBeforeBreakingIt) {
+  platform::PlainFontEngine engine;  // full-width characters one em wide
+  platform::TextStyle style;
+  style.size = 20;
+  // "たまご" is 60 wide at 20: in 45 it is drawn at 15 on one line, not as "たま/ご".
+  platform::FittedLabel word = platform::fitLabel(engine, "たまご", style, 45, 100);
+  EXPECT_TRUE(word.fits);
+  ASSERT_EQ(word.lines.size(), 1u);
+  EXPECT_EQ(word.size, 15);
+  // Where even the readable size cannot hold it on one line, it is broken as before.
+  platform::FittedLabel narrow = platform::fitLabel(engine, "たまご", style, 30, 100);
+  EXPECT_EQ(narrow.size, 20);
+  EXPECT_GT(narrow.lines.size(), 1u);
+  // A longer label keeps its size and wraps.
+  platform::FittedLabel longer = platform::fitLabel(engine, "たまごをわる", style, 45, 100);
+  EXPECT_EQ(longer.size, 20);
+  EXPECT_GT(longer.lines.size(), 1u);
+  EXPECT_TRUE(platform::isShortWord("スイッチ"));
+  for (const char* text : {"スイッチを", "ピポ 2", "たま\nご", ""}) EXPECT_FALSE(platform::isShortWord(text)) << text;
+}
+
 TEST(LabelInk, StandsOutFromItsGround) {
   for (uint32_t ground : {0xffffffu, 0xf6ead2u, 0xe0e0e0u, 0xffb070u, 0x2e2620u, 0x506080u, 0x000000u})
     EXPECT_GE(platform::contrastRatio(platform::inkFor(ground) & 0xffffff, ground), 4.5) << std::hex << ground;

@@ -115,23 +115,31 @@ TEST_F(ArtLabelsTest, NoWrappedLineStartsWithAClosingMark) {
   EXPECT_TRUE(faults.empty()) << report(faults);
 }
 
-// A word of a few characters broken over two lines reads as two: the bonus games'
-// counters and gauges keep their units and names whole (びょう, のこり, いき).
-TEST_F(ArtLabelsTest, TheBonusGamesShortWordsStayOnOneLine) {
+// A word of a few characters broken over two lines reads as two: names, units and
+// buttons keep their words whole (ポール, たまご, スイッチ, びょう).
+TEST_F(ArtLabelsTest, EveryShortWordOfTheArtStaysOnOneLine) {
   std::set<std::string> faults;
   int shortWords = 0;
+  auto check = [&](const std::string& name, const std::string& text, size_t lines) {
+    if (platform::utf8Characters(text).size() > 4 || text.find(' ') != std::string::npos) return;
+    ++shortWords;
+    if (lines > 1) faults.insert(name + ": \"" + text + "\" on " + std::to_string(lines) + " lines");
+  };
   forEachSymbolFrame([&](const std::string& name, platform::DisplayObject& object) {
-    if (name.rfind("BONAS", 0) != 0) return;
     forEachObject(object, [&](platform::DisplayObject& o) {
       if (auto* g = graphicsOf(o))
-        for (auto& p : g->captionPlacements(platform::fontEngine())) {
-          if (platform::utf8Characters(p.text).size() > 4 || p.text.find(' ') != std::string::npos) continue;
-          ++shortWords;
-          if (p.lines.size() > 1) faults.insert(name + ": \"" + p.text + "\" on " + std::to_string(p.lines.size()) + " lines");
-        }
+        for (auto& p : g->captionPlacements(platform::fontEngine())) check(name, p.text, p.lines.size());
+      // A placeholder picture's caption, as tall as its lines.
+      if (auto* bitmap = dynamic_cast<platform::Bitmap*>(&o); bitmap && bitmap->bitmapData) {
+        const platform::BitmapData& data = *bitmap->bitmapData;
+        if (data.caption.empty()) return;
+        platform::TextStyle style;
+        style.size = data.captionSize;
+        check(name, data.caption, std::lround(data.captionArea.height / platform::fontEngine().lineHeight(style)));
+      }
     });
   });
-  EXPECT_GT(shortWords, 30);
+  EXPECT_GT(shortWords, 300);
   EXPECT_TRUE(faults.empty()) << report(faults);
 }
 

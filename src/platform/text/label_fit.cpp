@@ -65,10 +65,28 @@ FittedLabel wrapLabel(FontEngine& engine, const std::string& text, const TextSty
   return out;
 }
 
+bool isShortWord(const std::string& text) {
+  std::vector<std::string> chars = utf8Characters(text);
+  if (chars.empty() || chars.size() > kShortWordLength) return false;
+  for (const auto& c : chars)
+    if (isBlank(c) || c == "\r" || c == "\n") return false;
+  return true;
+}
+
 FittedLabel fitLabel(FontEngine& engine, const std::string& text, const TextStyle& style, double width, double height,
                      double smallest) {
   TextStyle at = style;
   const double floor = std::min(style.size, smallest);
+  if (isShortWord(text)) {
+    const double oneLineFloor = std::max(floor, std::min(style.size, kSmallestLabelSize));
+    for (;;) {
+      FittedLabel label = wrapLabel(engine, text, at, width);
+      if (label.lines.size() == 1 && label.width <= width && label.height <= height && !label.cut) return label;
+      if (at.size <= oneLineFloor) break;
+      at.size = std::max(oneLineFloor, std::ceil(at.size) - 1);
+    }
+    at = style;
+  }
   for (;;) {
     FittedLabel label = wrapLabel(engine, text, at, width);
     label.fits = label.width <= width && label.height <= height && !label.cut;

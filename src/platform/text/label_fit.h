@@ -35,9 +35,17 @@ struct FittedLabel {
 // The text at the style's size, wrapped to the width (line breaks in the text kept).
 FittedLabel wrapLabel(FontEngine& engine, const std::string& text, const TextStyle& style, double width);
 
+// A word this short (a name, a unit, a button's word) split over two lines reads as two
+// fragments, so it is kept on one line while a readable size holds it.
+inline constexpr size_t kShortWordLength = 4;
+// One word of up to kShortWordLength characters: no blank, no line break.
+bool isShortWord(const std::string& text);
+
 // The text at the style's size or, while it does not fit the area or only fits by
 // cutting a piece against the rules, one size smaller each time, down to `smallest`
-// (or the style's size, when that is smaller still).
+// (or the style's size, when that is smaller still). A short word is first drawn
+// smaller on one line, down to the readable size, and only broken where that does
+// not fit.
 FittedLabel fitLabel(FontEngine& engine, const std::string& text, const TextStyle& style, double width,
                      double height, double smallest = kSmallestLabelSize);
 
