@@ -58,10 +58,16 @@ TEST(LineBreaking, CutsWhatNoLineHoldsAndSaysSo) {
   EXPECT_FALSE(cut);
 }
 
-TEST(LabelFit, WrapsThenShrinksDownToTheSmallestReadableSize) {
-  platform::PlainFontEngine engine;  // full-width characters one em wide
+// Labels fitted in the plain engine (full-width characters one em wide, Latin letters
+// half an em) from a 20 px style.
+class LabelFit : public ::testing::Test {
+ protected:
+  LabelFit() { style.size = 20; }
+  platform::PlainFontEngine engine;
   platform::TextStyle style;
-  style.size = 20;
+};
+
+TEST_F(LabelFit, WrapsThenShrinksDownToTheSmallestReadableSize) {
   // Wraps to its width at its own size while the lines fit the height.
   platform::FittedLabel roomy = platform::fitLabel(engine, "ピポ（すわって待つ）", style, 100, 200);
   EXPECT_TRUE(roomy.fits);
@@ -80,10 +86,7 @@ TEST(LabelFit, WrapsThenShrinksDownToTheSmallestReadableSize) {
   EXPECT_EQ(tiny.size, platform::kSmallestLabelSize);
 }
 
-TEST(LabelFit, ShrinksRatherThanCutAWord) {
-  platform::PlainFontEngine engine;  // Latin letters half an em wide
-  platform::TextStyle style;
-  style.size = 20;
+TEST_F(LabelFit, ShrinksRatherThanCutAWord) {
   // "CLEAR1" is 60 wide at 20: at 16 it fits 50 whole, on one line.
   platform::FittedLabel label = platform::fitLabel(engine, "CLEAR1", style, 50, 100);
   EXPECT_TRUE(label.fits);
@@ -92,10 +95,7 @@ TEST(LabelFit, ShrinksRatherThanCutAWord) {
   EXPECT_LE(label.width, 50);
 }
 
-TEST(LabelFit, KeepsAShortWordOnOneLineBeforeBreakingIt) {
-  platform::PlainFontEngine engine;  // full-width characters one em wide
-  platform::TextStyle style;
-  style.size = 20;
+TEST_F(LabelFit, KeepsAShortWordOnOneLineBeforeBreakingIt) {
   // "たまご" is 60 wide at 20: in 45 it is drawn at 15 on one line, not as "たま/ご".
   platform::FittedLabel word = platform::fitLabel(engine, "たまご", style, 45, 100);
   EXPECT_TRUE(word.fits);

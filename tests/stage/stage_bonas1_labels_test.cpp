@@ -4,11 +4,7 @@
 // past the hero falls on under the buttons and off the screen: nobody reads it there.)
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <set>
-
-#include "script/label_audit.h"
+#include "stage/label_watch.h"
 #include "stage/STAGE_BONAS1.h"
 #include "stage/stage_play_support.h"
 
@@ -20,35 +16,21 @@ class Bonas1LabelsTest : public StagePlayTest<STAGE_BONAS1> {
 
   // Holds a button from the first row on: the food of the other lanes falls on past him.
   void auditRun(int level, const std::string& button, int frameCount) {
-    pro().setStageSelectNo(STAGE_BONAS1::STAGE_NO);
-    pro().SetBonasLevel(level);
-    enter(STAGE_BONAS1::STAGE_NO);
-    untilPlay();
-    for (int n = 0; n < 600 && !in("_startAtari").visible; ++n) frames(1);
-    ASSERT_TRUE(in("_startAtari").visible) << "the description waits for the start tap";
-    tapArea("_startAtari");
+    throughDescription(level, "_startAtari");
     for (int n = 0; n < 300 && !in("_eatCount").visible; ++n) frames(1);
     ASSERT_TRUE(in("_eatCount").visible) << "the count runs";
     platform::Rect r = in(button).getBounds(nullptr);
     press(r.x + r.width / 2, r.y + r.height / 2);
     int looks = 0;
-    std::string faults;
-    std::set<std::string> seen;  // each fault at the first frame it shows
+    LabelWatch watch([](const platform::LabelProblem& p) { return onBoard(p.where) || onBoard(p.what); });
     for (int n = 1; n <= frameCount && stage()._step == STAGE_BASE::STEP_GAME; ++n) {
       frames(1);
       ++looks;
-      for (auto& p : platform::auditLabels(runtime->stage()))
-        if ((onBoard(p.where) || onBoard(p.what)) && seen.insert(p.where + p.text + withoutPlaces(p.what)).second)
-          faults += "frame " + std::to_string(n) + ": " + platform::describeLabelProblems({p});
+      watch.look(runtime->stage(), n);
     }
     release(r.x + r.width / 2, r.y + r.height / 2);
     EXPECT_GT(looks, 300);
-    EXPECT_EQ(faults, "");
-  }
-  static std::string withoutPlaces(std::string what) {
-    what.erase(std::remove_if(what.begin(), what.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }),
-               what.end());
-    return what;
+    EXPECT_EQ(watch.faults(), "");
   }
   // The stage's own captions (its name, the clearing's), the counters and the gauge.
   static bool onBoard(const std::string& text) {

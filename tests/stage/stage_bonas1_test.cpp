@@ -18,13 +18,7 @@ class Bonas1Test : public StagePlayTest<B> {
 
   // Through the opening and the description into play.
   void startPlay() {
-    pro().setStageSelectNo(B::STAGE_NO);
-    pro().SetBonasLevel(2);
-    enter(B::STAGE_NO);
-    untilPlay();
-    for (int n = 0; n < 300 && !in("_startAtari").visible; ++n) frames(1);
-    ASSERT_TRUE(in("_startAtari").visible) << "the description waits for its start";
-    tapArea("_startAtari");
+    throughDescription(2, "_startAtari", 300);
     untilStep(STAGE_BASE::STEP_GAME, 60);
   }
   platform::Point centreOf(const std::string& area) {

@@ -35,6 +35,18 @@ class StagePlayTest : public gstest::GameSceneTest {
     untilStep(STAGE_BASE::STEP_GAME, limit);
   }
 
+  // A bonus game at a level, into its description and past it with a tap on its start
+  // area once that shows (`limit` frames at the most).
+  void throughDescription(int level, const std::string& startArea, int limit = 600) {
+    pro().setStageSelectNo(stageNo_);
+    pro().SetBonasLevel(level);
+    enter(stageNo_);
+    untilPlay();
+    for (int n = 0; n < limit && !in(startArea).visible; ++n) frames(1);
+    ASSERT_TRUE(in(startArea).visible) << "the description waits for the start tap";
+    tapArea(startArea);
+  }
+
   Stage& stage() { return dynamic_cast<Stage&>(*scene().stage()); }
   // A clip of the play field by its dotted path.
   platform::MovieClip& in(const std::string& path) { return clipAt(field_ + path); }
