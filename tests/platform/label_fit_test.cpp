@@ -113,6 +113,22 @@ TEST_F(LabelFit, KeepsAShortWordOnOneLineBeforeBreakingIt) {
   for (const char* text : {"スイッチを", "ピポ 2", "たま\nご", ""}) EXPECT_FALSE(platform::isShortWord(text)) << text;
 }
 
+TEST_F(LabelFit, BalancesItsLinesSoTheLastIsNoLoneFragment) {
+  // At 180 wide the first line would take nine characters and leave "つ）" alone.
+  platform::FittedLabel label = platform::fitLabel(engine, "ピポ（すわって待つ）", style, 180, 200);
+  EXPECT_TRUE(label.fits);
+  std::vector<std::string> lines;
+  for (const auto& line : label.lines) lines.push_back(line.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"ピポ（すわっ", "て待つ）"})) << "no line starts with a small kana";
+  EXPECT_EQ(label.size, 20);
+  EXPECT_LE(label.width, 120);
+  // A paragraph that the text breaks itself is balanced on its own.
+  platform::FittedLabel two = platform::fitLabel(engine, "ながいなまえのどうぐ\nはこ", style, 180, 200);
+  ASSERT_EQ(two.lines.size(), 3u);
+  EXPECT_EQ(two.lines[0].text, "ながいなま");
+  EXPECT_EQ(two.lines[2].text, "はこ");
+}
+
 TEST(LabelInk, StandsOutFromItsGround) {
   for (uint32_t ground : {0xffffffu, 0xf6ead2u, 0xe0e0e0u, 0xffb070u, 0x2e2620u, 0x506080u, 0x000000u})
     EXPECT_GE(platform::contrastRatio(platform::inkFor(ground) & 0xffffff, ground), 4.5) << std::hex << ground;

@@ -34,9 +34,30 @@ double luminance(uint32_t rgb) {
          0.0722 * linearChannel(rgb & 0xff);
 }
 
+// The breaks of a paragraph at the narrowest width that keeps the lines it takes at
+// `width`, none of them cut against the rules.
+std::vector<size_t> balancedBreaks(const std::vector<std::string>& chars, const std::vector<double>& widths,
+                                   double width, std::vector<size_t> breaks) {
+  if (breaks.empty()) return breaks;
+  double narrow = 0, wide = width;  // narrow never holds them; wide always does
+  for (int step = 0; step < 24 && wide - narrow > 0.25; ++step) {
+    const double mid = (narrow + wide) / 2;
+    bool cut = false;
+    std::vector<size_t> tried = lineBreaks(chars, widths, mid, &cut);
+    if (!cut && tried.size() == breaks.size()) {
+      wide = mid;
+      breaks = std::move(tried);
+    } else {
+      narrow = mid;
+    }
+  }
+  return breaks;
+}
+
 }  // namespace
 
-FittedLabel wrapLabel(FontEngine& engine, const std::string& text, const TextStyle& style, double width) {
+FittedLabel wrapLabel(FontEngine& engine, const std::string& text, const TextStyle& style, double width,
+                      bool balanced) {
   FittedLabel out;
   out.size = style.size;
   out.lineHeight = engine.lineHeight(style);
@@ -46,6 +67,7 @@ FittedLabel wrapLabel(FontEngine& engine, const std::string& text, const TextSty
     for (const auto& c : para) widths.push_back(engine.measure(c, style));
     bool cut = false;
     std::vector<size_t> starts = lineBreaks(para, widths, width, &cut);
+    if (balanced && !cut) starts = balancedBreaks(para, widths, width, std::move(starts));
     out.cut = out.cut || cut;
     starts.insert(starts.begin(), 0);
     starts.push_back(para.size());
@@ -90,7 +112,13 @@ FittedLabel fitLabel(FontEngine& engine, const std::string& text, const TextStyl
   for (;;) {
     FittedLabel label = wrapLabel(engine, text, at, width);
     label.fits = label.width <= width && label.height <= height && !label.cut;
-    if (label.fits || at.size <= floor) return label;
+    if (label.fits || at.size <= floor) {
+      // The same lines, each paragraph at the narrowest width that holds them.
+      const bool fits = label.fits;
+      label = wrapLabel(engine, text, at, width, true);
+      label.fits = fits;
+      return label;
+    }
     at.size = std::max(floor, std::ceil(at.size) - 1);
   }
 }

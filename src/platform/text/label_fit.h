@@ -33,7 +33,10 @@ struct FittedLabel {
 };
 
 // The text at the style's size, wrapped to the width (line breaks in the text kept).
-FittedLabel wrapLabel(FontEngine& engine, const std::string& text, const TextStyle& style, double width);
+// Balanced, each paragraph keeps its number of lines but takes the narrowest width that
+// holds them, so its last line is not a lone fragment ("すわって待/つ）").
+FittedLabel wrapLabel(FontEngine& engine, const std::string& text, const TextStyle& style, double width,
+                      bool balanced = false);
 
 // A word this short (a name, a unit, a button's word) split over two lines reads as two
 // fragments, so it is kept on one line while a readable size holds it.
