@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "platform/bitmap.h"
@@ -23,7 +24,9 @@ const double kOpaque = 0.5;   // a shape this solid hides what it covers
 const double kCurtain = 0.3;  // a whole-screen shape this solid starts a new layer
 // A solid shape of another symbol this large (a zoomed-in view, a finish sign, an inner
 // panel) stands over the play as a popup does: the player looks at it, and what peeks
-// out of a label below it is not there to be read while it stands.
+// out of a label below it is not there to be read while it stands. One that the rest of
+// its scene is drawn over (the water of a tank, a floor) is scenery, not a popup: what
+// it covers of a label is covered.
 const double kPanelShare = 1.0 / 6;
 
 struct Cover {
@@ -33,6 +36,7 @@ struct Cover {
   int order, layer;
   std::string art;  // the art symbol that draws it
   bool panel = false;
+  const DisplayObject* artClip = nullptr;  // the placed symbol that draws it
 };
 
 struct Label {
@@ -107,6 +111,9 @@ class Walk {
       // Neither read nor in the way until it rests.
       return;
     }
+    const int firstOrder = order_;
+    const DisplayObject* parentArtClip = artClip_;
+    if (auto* clip = const_cast<DisplayObject&>(obj).asMovieClip(); clip && clip->symbol()) artClip_ = &obj;
     art_ = art;
     owner_ = &obj;
     std::string where = obj.name.empty() || obj.name.rfind("instance", 0) == 0 ? path
@@ -161,6 +168,27 @@ class Walk {
         if (settings_.alone && placedSymbol(*child)) continue;
         visit(*child, m, alpha, ct, where, false, art, moving);
       }
+    }
+    drawn_[&obj] = {firstOrder, order_};
+    artClip_ = parentArtClip;
+  }
+
+  // A panel stands over the play only while nothing else of its scene (what its symbol's
+  // parent draws after it) is drawn over it.
+  void settlePanels() {
+    for (Cover& panel : covers_) {
+      if (!panel.panel || !panel.artClip || !panel.artClip->parent()) continue;
+      auto own = drawn_.find(panel.artClip);
+      auto scene = drawn_.find(panel.artClip->parent());
+      if (own == drawn_.end() || scene == drawn_.end()) continue;
+      auto laterInScene = [&](int order, int layer, const Rect& rect) {
+        return layer == panel.layer && order >= own->second.second && order < scene->second.second &&
+               overlap(rect, panel.rect);
+      };
+      for (const Cover& c : covers_)
+        if (laterInScene(c.order, c.layer, c.rect)) panel.panel = false;
+      for (const Label& l : labels_)
+        if (laterInScene(l.order, l.layer, l.inked)) panel.panel = false;
     }
   }
 
@@ -262,7 +290,7 @@ class Walk {
                    rect.right() >= s.right() - kSlack && rect.bottom() >= s.bottom() - kSlack;
     if (curtain) ++layer_;
     bool panel = !curtain && rect.width * rect.height >= kPanelShare * s.width * s.height;
-    covers_.push_back({rect, rgb, alpha, order_++, layer_, art_, panel});
+    covers_.push_back({rect, rgb, alpha, order_++, layer_, art_, panel, artClip_});
   }
 
   void addLabel(Label label) {
@@ -308,6 +336,8 @@ class Walk {
   int layer_ = 0;
   std::string art_;
   const DisplayObject* owner_ = nullptr;
+  const DisplayObject* artClip_ = nullptr;
+  std::map<const DisplayObject*, std::pair<int, int>> drawn_;  // orders of what each object drew
 };
 
 }  // namespace
@@ -316,6 +346,7 @@ std::vector<LabelProblem> auditLabels(const DisplayObject& root, const LabelAudi
                                       std::vector<const DisplayObject*>* read) {
   Walk walk(settings);
   walk.visit(root, root.concatenatedMatrix(), 1, {}, "", true);
+  walk.settlePanels();
   if (read) *read = walk.owners();
   return walk.problems();
 }
