@@ -39,6 +39,28 @@ struct Cover {
   const DisplayObject* artClip = nullptr;  // the placed symbol that draws it
 };
 
+// An outline (a check's ring, a frame's border): in the way of what its lines cross.
+struct Ring {
+  Rect rect;
+  double thickness;
+  double alpha;
+  int order, layer;
+  std::string art;
+};
+
+// Whether a line of the ring (its stroke as thick as drawn) runs through the inside of
+// the rectangle.
+bool crosses(const Ring& ring, const Rect& r) {
+  const Rect& o = ring.rect;
+  const double half = ring.thickness / 2;
+  auto spans = [](double a0, double a1, double b0, double b1) { return std::min(a1, b1) - std::max(a0, b0) > 2 * kSlack; };
+  auto within = [&](double edge, double lo, double hi) { return edge + half > lo + kSlack && edge - half < hi - kSlack; };
+  bool vertical = spans(o.y, o.bottom(), r.y, r.bottom()) && (within(o.x, r.x, r.right()) || within(o.right(), r.x, r.right()));
+  bool horizontal =
+      spans(o.x, o.right(), r.x, r.right()) && (within(o.y, r.y, r.bottom()) || within(o.bottom(), r.y, r.bottom()));
+  return vertical || horizontal;
+}
+
 struct Label {
   std::string where, text;
   Rect inked, shape;
@@ -130,6 +152,10 @@ class Walk {
         uint32_t rgb = transformed(argb & 0xffffff, ct);
         addCover(m.mapRect(rect), rgb, a);
         if (a >= kOpaque) ownGround = rgb;
+      }
+      for (auto& line : g->outlines()) {
+        double a = alphaOf(line.argb, alpha, ct);
+        if (a > 0.02) rings_.push_back({m.mapRect(line.rect), line.thickness * scale, a, order_++, layer_, art_});
       }
       // Placed as drawn: a caption of a shape partly off the screen shows in its part on it.
       auto placements = settings_.alone ? g->captionPlacements(fontEngine())
@@ -254,6 +280,12 @@ class Walk {
                       (over.front()->art.empty() ? "" : " (art " + over.front()->art + ")"),
                rects);
       }
+      for (const Ring& ring : rings_) {
+        if (ring.layer == l.layer && ring.order > l.order && ring.alpha >= kOpaque && crosses(ring, l.inked))
+          report(l, "is crossed by a line drawn over it at " + rectText(ring.rect) +
+                        (ring.art.empty() ? "" : " (art " + ring.art + ")"),
+                 {ring.rect});
+      }
       for (size_t j = i + 1; j < labels_.size(); ++j) {
         const Label& o = labels_[j];
         if (o.layer == l.layer && overlap(l.inked, o.inked) && !hiddenUnder(o, l))
@@ -331,6 +363,7 @@ class Walk {
 
   const LabelAuditSettings& settings_;
   std::vector<Cover> covers_;
+  std::vector<Ring> rings_;
   std::vector<Label> labels_;
   int order_ = 0;
   int layer_ = 0;
