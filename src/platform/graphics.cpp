@@ -233,6 +233,19 @@ std::vector<std::pair<Rect, uint32_t>> Graphics::fills() const {
   return out;
 }
 
+std::vector<Graphics::Outline> Graphics::outlines() const {
+  std::vector<Outline> out;
+  for (auto& s : shapes_) {
+    if (s.lineThickness <= 0) continue;
+    Rect r;
+    for (auto& poly : s.polygons) {
+      for (auto& p : poly) r = r.united({p.x, p.y, 1e-9, 1e-9});
+    }
+    if (!r.isEmpty()) out.push_back({r, s.lineThickness, s.lineArgb});
+  }
+  return out;
+}
+
 Rect Graphics::bounds() const {
   Rect r;
   for (auto& s : shapes_) {

@@ -54,6 +54,14 @@ class Graphics {
   std::vector<CaptionPlacement> captionPlacements(FontEngine& engine, const Matrix& m, const Rect& view) const;
   // The bounds and straight ARGB colour of each filled shape, bottom to top.
   std::vector<std::pair<Rect, uint32_t>> fills() const;
+  // The bounds, line thickness and straight ARGB line colour of each outlined shape,
+  // bottom to top.
+  struct Outline {
+    Rect rect;
+    double thickness;
+    uint32_t argb;
+  };
+  std::vector<Outline> outlines() const;
 
   bool empty() const { return shapes_.empty() && captions_.empty(); }
   Rect bounds() const;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "platform/bitmap.h"
@@ -23,7 +24,9 @@ const double kOpaque = 0.5;   // a shape this solid hides what it covers
 const double kCurtain = 0.3;  // a whole-screen shape this solid starts a new layer
 // A solid shape of another symbol this large (a zoomed-in view, a finish sign, an inner
 // panel) stands over the play as a popup does: the player looks at it, and what peeks
-// out of a label below it is not there to be read while it stands.
+// out of a label below it is not there to be read while it stands. One that the rest of
+// its scene is drawn over (the water of a tank, a floor) is scenery, not a popup: what
+// it covers of a label is covered.
 const double kPanelShare = 1.0 / 6;
 
 struct Cover {
@@ -33,7 +36,30 @@ struct Cover {
   int order, layer;
   std::string art;  // the art symbol that draws it
   bool panel = false;
+  const DisplayObject* artClip = nullptr;  // the placed symbol that draws it
 };
+
+// An outline (a check's ring, a frame's border): in the way of what its lines cross.
+struct Ring {
+  Rect rect;
+  double thickness;
+  double alpha;
+  int order, layer;
+  std::string art;
+};
+
+// Whether a line of the ring (its stroke as thick as drawn) runs through the inside of
+// the rectangle.
+bool crosses(const Ring& ring, const Rect& r) {
+  const Rect& o = ring.rect;
+  const double half = ring.thickness / 2;
+  auto spans = [](double a0, double a1, double b0, double b1) { return std::min(a1, b1) - std::max(a0, b0) > 2 * kSlack; };
+  auto within = [&](double edge, double lo, double hi) { return edge + half > lo + kSlack && edge - half < hi - kSlack; };
+  bool vertical = spans(o.y, o.bottom(), r.y, r.bottom()) && (within(o.x, r.x, r.right()) || within(o.right(), r.x, r.right()));
+  bool horizontal =
+      spans(o.x, o.right(), r.x, r.right()) && (within(o.y, r.y, r.bottom()) || within(o.bottom(), r.y, r.bottom()));
+  return vertical || horizontal;
+}
 
 struct Label {
   std::string where, text;
@@ -107,6 +133,9 @@ class Walk {
       // Neither read nor in the way until it rests.
       return;
     }
+    const int firstOrder = order_;
+    const DisplayObject* parentArtClip = artClip_;
+    if (auto* clip = const_cast<DisplayObject&>(obj).asMovieClip(); clip && clip->symbol()) artClip_ = &obj;
     art_ = art;
     owner_ = &obj;
     std::string where = obj.name.empty() || obj.name.rfind("instance", 0) == 0 ? path
@@ -123,6 +152,10 @@ class Walk {
         uint32_t rgb = transformed(argb & 0xffffff, ct);
         addCover(m.mapRect(rect), rgb, a);
         if (a >= kOpaque) ownGround = rgb;
+      }
+      for (auto& line : g->outlines()) {
+        double a = alphaOf(line.argb, alpha, ct);
+        if (a > 0.02) rings_.push_back({m.mapRect(line.rect), line.thickness * scale, a, order_++, layer_, art_});
       }
       // Placed as drawn: a caption of a shape partly off the screen shows in its part on it.
       auto placements = settings_.alone ? g->captionPlacements(fontEngine())
@@ -161,6 +194,27 @@ class Walk {
         if (settings_.alone && placedSymbol(*child)) continue;
         visit(*child, m, alpha, ct, where, false, art, moving);
       }
+    }
+    drawn_[&obj] = {firstOrder, order_};
+    artClip_ = parentArtClip;
+  }
+
+  // A panel stands over the play only while nothing else of its scene (what its symbol's
+  // parent draws after it) is drawn over it.
+  void settlePanels() {
+    for (Cover& panel : covers_) {
+      if (!panel.panel || !panel.artClip || !panel.artClip->parent()) continue;
+      auto own = drawn_.find(panel.artClip);
+      auto scene = drawn_.find(panel.artClip->parent());
+      if (own == drawn_.end() || scene == drawn_.end()) continue;
+      auto laterInScene = [&](int order, int layer, const Rect& rect) {
+        return layer == panel.layer && order >= own->second.second && order < scene->second.second &&
+               overlap(rect, panel.rect);
+      };
+      for (const Cover& c : covers_)
+        if (laterInScene(c.order, c.layer, c.rect)) panel.panel = false;
+      for (const Label& l : labels_)
+        if (laterInScene(l.order, l.layer, l.inked)) panel.panel = false;
     }
   }
 
@@ -226,6 +280,12 @@ class Walk {
                       (over.front()->art.empty() ? "" : " (art " + over.front()->art + ")"),
                rects);
       }
+      for (const Ring& ring : rings_) {
+        if (ring.layer == l.layer && ring.order > l.order && ring.alpha >= kOpaque && crosses(ring, l.inked))
+          report(l, "is crossed by a line drawn over it at " + rectText(ring.rect) +
+                        (ring.art.empty() ? "" : " (art " + ring.art + ")"),
+                 {ring.rect});
+      }
       for (size_t j = i + 1; j < labels_.size(); ++j) {
         const Label& o = labels_[j];
         if (o.layer == l.layer && overlap(l.inked, o.inked) && !hiddenUnder(o, l))
@@ -262,7 +322,7 @@ class Walk {
                    rect.right() >= s.right() - kSlack && rect.bottom() >= s.bottom() - kSlack;
     if (curtain) ++layer_;
     bool panel = !curtain && rect.width * rect.height >= kPanelShare * s.width * s.height;
-    covers_.push_back({rect, rgb, alpha, order_++, layer_, art_, panel});
+    covers_.push_back({rect, rgb, alpha, order_++, layer_, art_, panel, artClip_});
   }
 
   void addLabel(Label label) {
@@ -303,11 +363,14 @@ class Walk {
 
   const LabelAuditSettings& settings_;
   std::vector<Cover> covers_;
+  std::vector<Ring> rings_;
   std::vector<Label> labels_;
   int order_ = 0;
   int layer_ = 0;
   std::string art_;
   const DisplayObject* owner_ = nullptr;
+  const DisplayObject* artClip_ = nullptr;
+  std::map<const DisplayObject*, std::pair<int, int>> drawn_;  // orders of what each object drew
 };
 
 }  // namespace
@@ -316,6 +379,7 @@ std::vector<LabelProblem> auditLabels(const DisplayObject& root, const LabelAudi
                                       std::vector<const DisplayObject*>* read) {
   Walk walk(settings);
   walk.visit(root, root.concatenatedMatrix(), 1, {}, "", true);
+  walk.settlePanels();
   if (read) *read = walk.owners();
   return walk.problems();
 }

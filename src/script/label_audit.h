@@ -2,8 +2,10 @@
 // shape, caption of a placeholder picture and text field that is shown must lie inside
 // its shape and on the screen, be drawn at a readable size, stand out from what lies
 // behind it, and be neither written over by another label nor covered by a shape
-// drawn above it. A shape over the whole screen (a popup's dimmed backdrop, a curtain)
-// puts what lies below it out of the comparison: only what stands above it is read.
+// drawn above it, nor crossed by the line of an outline drawn above it. A shape over the
+// whole screen (a popup's dimmed backdrop, a curtain) puts what lies below it out of the
+// comparison: only what stands above it is read. A large panel of another symbol stands
+// over the play the same way, unless the rest of its scene is drawn over it (scenery).
 // What moves on a clip's timeline just then (a popup opening, a box sliding in) is
 // left out: it is read once it rests.
 #pragma once
