@@ -49,7 +49,9 @@ TEST_F(LabelAuditTest, APropCoversALabelAndAPanelStandsOverThePlay) {
     auto problems = platform::auditLabels(stage());
     stage().removeChild(room.get());
     EXPECT_EQ(!problems.empty(), c.reported != nullptr) << c.over << (c.fishOver ? " with the fish" : "") << "\n" << platform::describeLabelProblems(problems);
-    if (c.reported && !problems.empty()) EXPECT_NE(problems[0].what.find(c.reported), std::string::npos) << problems[0].what;
+    if (c.reported && !problems.empty()) {
+      EXPECT_NE(problems[0].what.find(c.reported), std::string::npos) << problems[0].what;
+    }
   }
 }
 

@@ -15,7 +15,17 @@ trap '[ $? -eq 0 ] && rm -rf "$data" "$data-other" "$data".*.log' EXIT
 mkfifo "$data.script"
 "$pipo_script" --headless --data-dir "$data" --script "$data.script" > "$data.first.log" 2>&1 &
 first=$!
-exec 3> "$data.script"
+# Held open for reading and writing, the pipe never blocks this script; the first copy
+# has started once it holds the pipe open. One that ends or never gets there within a
+# minute fails the run rather than leaving it waiting.
+exec 3<> "$data.script"
+opened() { ls -l "/proc/$first/fd" 2>/dev/null | grep -qF -- "$data.script"; }
+for _ in $(seq 600); do
+  opened && break
+  kill -0 "$first" 2>/dev/null || { echo "the first copy ended before it read its script"; tail -20 "$data.first.log"; exit 1; }
+  sleep 0.1
+done
+opened || { echo "the first copy did not start within a minute"; kill "$first"; tail -20 "$data.first.log"; exit 1; }
 snapshot() { (cd "$data" && find . -type f -exec md5sum {} + | sort && ls -lR --time-style=full-iso); }
 files=$(snapshot)
 out=$("$pipo" --headless --data-dir "$data" --frames 10 2>&1); status=$?
