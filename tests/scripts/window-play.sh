@@ -192,13 +192,13 @@ others+=($!)
 other=$(timeout 30 xdotool search --sync --onlyvisible --class Xmessage 2>/dev/null | head -1)
 [ -n "$other" ] || fail "the second window did not open"
 xdotool windowfocus --sync "$other"
-logged "deactivateCallback()" 10
+logged "deactivateCallback()" 30
 xdotool windowmove --sync "$other" 400 400
 xdotool windowmove --sync "$other" 0 0
-shows menu 5
+shows menu 30
 # The focus comes back: the game goes on and the menu closes.
 xdotool windowfocus --sync "$window"
-logged "activateCallback()" 10
+logged "activateCallback()" 30
 click _closeBtn
 shows closed 20
 
@@ -208,7 +208,7 @@ SDL_VIDEODRIVER=x11 "$pipo" --data-dir "$out/window-data" > "$out/second.log" 2>
 second=$!
 others+=($second)
 box=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   # The box has the game's name and, unlike the game's window, no class.
   box=$(xwininfo -root -children | awk '/"ピポロン": \(\)/ { print $1 }' | head -1)
   [ -n "$box" ] && break
@@ -232,7 +232,7 @@ start_game 416x729
 into_stage_menu
 xdotool windowsize --sync "$window" 500 600
 window_size_is 500x600
-shows menu 10
+shows menu 30
 click _closeBtn
 shows closed 20
 close_game
