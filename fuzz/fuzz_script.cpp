@@ -15,7 +15,7 @@
 namespace {
 
 // Frames the lines ask for, so that only a short script is run.
-long framesAskedFor(const std::vector<platform::ScriptLine>& lines) {
+long framesAskedFor(const std::vector<script::ScriptLine>& lines) {
   long total = 0;
   for (const auto& line : lines) {
     const auto& w = line.words;
@@ -37,18 +37,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::vector<platform::ScriptLine> lines;
+  std::vector<script::ScriptLine> lines;
   std::string error;
-  if (!platform::ScriptRunner::parse(text, lines, error)) {
+  if (!script::ScriptRunner::parse(text, lines, error)) {
     fuzz::require(error.rfind("line ", 0) == 0, "a refusal names its line");
     return 0;
   }
   if (lines.empty() || framesAskedFor(lines) > 4000) return 0;
   platform::Runtime runtime;
-  platform::ScriptHooks hooks;
-  platform::TraceRecorder log(64);
+  script::ScriptHooks hooks;
+  script::TraceRecorder log(64);
   std::ostringstream out;
-  platform::ScriptRunner runner(runtime, hooks, log, nullptr, out);
+  script::ScriptRunner runner(runtime, hooks, log, nullptr, out);
   int status = runner.run(lines);
   fuzz::require(status == 0 || (status == 1 && out.str().find("script line ") != std::string::npos),
                 "a run passes or names the line that failed");

@@ -100,7 +100,7 @@ bool isEndTag(const std::string& tag) {
   return false;
 }
 
-platform::ScriptHooks::Answer unchecked(const std::string& why) { return {false, why, false}; }
+script::ScriptHooks::Answer unchecked(const std::string& why) { return {false, why, false}; }
 
 // The transfer popup's layout while it stands on the application object, found as the
 // player would see it: a clip of its art class among the top-level children.
@@ -154,7 +154,7 @@ std::shared_ptr<platform::DisplayObjectContainer> GameScriptHooks::sceneRoot() {
   return std::dynamic_pointer_cast<platform::DisplayObjectContainer>(scene);
 }
 
-std::optional<platform::ScriptHooks::Answer> GameScriptHooks::check(const std::string& kind,
+std::optional<script::ScriptHooks::Answer> GameScriptHooks::check(const std::string& kind,
                                                                     const std::vector<std::string>& args) {
   Main* main = Main::getInstance();
   if (!main) return std::nullopt;

@@ -12,7 +12,7 @@ namespace platform {
 class DisplayObject;
 }
 
-class GameScriptHooks : public platform::ScriptHooks {
+class GameScriptHooks : public script::ScriptHooks {
  public:
   std::shared_ptr<platform::DisplayObjectContainer> sceneRoot() override;
   std::optional<Answer> check(const std::string& kind, const std::vector<std::string>& args) override;

@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The script looks back at log lines from start-up on.
-  platform::TraceRecorder log;
+  script::TraceRecorder log;
   GameScriptHooks hooks;
   return runGame(options, [&](platform::Runtime& runtime) {
-    return platform::runScriptFile(scriptPath, runtime, hooks, log, options.debug);
+    return script::runScriptFile(scriptPath, runtime, hooks, log, options.debug);
   });
 }

@@ -15,7 +15,7 @@
 #include "platform/sprite.h"
 #include "platform/text/text_field.h"
 
-namespace platform {
+namespace script {
 
 namespace {
 
@@ -158,8 +158,8 @@ class Walk {
         if (a > 0.02) rings_.push_back({m.mapRect(line.rect), line.thickness * scale, a, order_++, layer_, art_});
       }
       // Placed as drawn: a caption of a shape partly off the screen shows in its part on it.
-      auto placements = settings_.alone ? g->captionPlacements(fontEngine())
-                                        : g->captionPlacements(fontEngine(), m, settings_.screen);
+      auto placements = settings_.alone ? g->captionPlacements(platform::fontEngine())
+                                        : g->captionPlacements(platform::fontEngine(), m, settings_.screen);
       for (auto& p : placements) {
         addLabel({where, p.text, m.mapRect(p.inked), m.mapRect(p.area), p.size * scale, p.fits,
                   transformed(p.argb & 0xffffff, ct), ownGround, 0, 0});
@@ -176,11 +176,11 @@ class Walk {
                     true, inkOf(data, ground), ground, 0, 0});
         }
       }
-    } else if (auto* field = dynamic_cast<const TextField*>(&obj)) {
+    } else if (auto* field = dynamic_cast<const platform::TextField*>(&obj)) {
       std::string text = field->text();
       if (field->background) addCover(m.mapRect(field->ownBounds()), field->backgroundColor, alpha);
       if (text.find_first_not_of(" \r\n\t") != std::string::npos) {
-        TextFormat format = field->getTextFormat();
+        platform::TextFormat format = field->getTextFormat();
         bool fits = field->textWidth() <= field->fieldWidth() - 4 + kSlack &&
                     field->textHeight() <= field->fieldHeight() - 4 + kSlack;
         if (field->autoSize != "none") fits = true;  // the box grows with its text
@@ -267,7 +267,7 @@ class Walk {
       else if (!inside(l.inked, l.shape)) report(l, "runs out of its shape");
       if (!settings_.alone && !inside(l.inked, settings_.screen)) report(l, "runs past the edge of the screen");
       if (l.size < settings_.smallestSize - 0.01) report(l, "is drawn at " + number(l.size) + " px");
-      const double ratio = contrastRatio(l.ink, l.behind);
+      const double ratio = platform::contrastRatio(l.ink, l.behind);
       // On its own, a symbol with nothing of its own behind a label leaves its ground to
       // where it is placed.
       if ((l.grounded || !settings_.alone) && ratio < settings_.leastContrast)
@@ -305,7 +305,7 @@ class Walk {
       for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); x += 2) {
         uint32_t px = data.getPixel32(x, y);
         if (((px >> 24) & 0xff) < 0xc0) continue;
-        double ratio = contrastRatio(px & 0xffffff, ground);
+        double ratio = platform::contrastRatio(px & 0xffffff, ground);
         if (ratio > bestRatio) {
           bestRatio = ratio;
           best = px & 0xffffff;
@@ -351,10 +351,10 @@ class Walk {
   // solid lies below.
   uint32_t behindMiddle(const Rect& inked, bool& grounded) const {
     const double cx = inked.x + inked.width / 2, cy = inked.y + inked.height / 2;
-    uint32_t seen = kUsualPanelRgb;
+    uint32_t seen = platform::kUsualPanelRgb;
     for (const Cover& c : covers_) {
       if (!c.rect.contains(cx, cy)) continue;
-      seen = blendRgb(c.rgb, seen, c.alpha);
+      seen = platform::blendRgb(c.rgb, seen, c.alpha);
       if (c.alpha >= kOpaque) grounded = true;
     }
     return seen;
@@ -416,4 +416,4 @@ std::string LabelAuditRecord::describe() const {
   return out;
 }
 
-}  // namespace platform
+}  // namespace script

@@ -16,8 +16,9 @@
 
 #include "platform/display_object.h"
 #include "platform/text/label_fit.h"
+#include "script/runtime_names.h"
 
-namespace platform {
+namespace script {
 
 struct LabelProblem {
   std::string where;  // the path of instance names to the label's object
@@ -31,8 +32,8 @@ struct LabelProblem {
 
 struct LabelAuditSettings {
   Rect screen{0, 0, 640, 1120};
-  double smallestSize = kSmallestLabelSize;  // on the stage, after every scale
-  double leastContrast = kLeastLabelContrast;  // between the ink and what lies behind it
+  double smallestSize = platform::kSmallestLabelSize;  // on the stage, after every scale
+  double leastContrast = platform::kLeastLabelContrast;  // between the ink and what lies behind it
   // A symbol of the art looked at on its own: its own boxes, pictures and text fields
   // only (the symbols placed in it are looked at on their own), at its own scale, with
   // no screen around it, and no comparison between parts (the code decides which of
@@ -66,4 +67,4 @@ class LabelAuditRecord {
   int looks_ = 0;
 };
 
-}  // namespace platform
+}  // namespace script

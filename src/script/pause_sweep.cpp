@@ -7,7 +7,7 @@
 #include "platform/sound.h"
 #include "script/script_hooks.h"
 
-namespace platform {
+namespace script {
 
 namespace {
 
@@ -312,4 +312,4 @@ bool PauseSweep::lookAtOpenPause(bool frame, bool inputNext, std::string& failur
 
 bool PauseSweep::beforeLine(bool input, std::string& failure) { return lookAtOpenPause(false, input, failure); }
 
-}  // namespace platform
+}  // namespace script

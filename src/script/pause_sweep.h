@@ -19,10 +19,10 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "script/runtime_names.h"
 
-namespace platform {
+namespace script {
 
-class Runtime;
 class ScriptHooks;
 
 class PauseSweep {
@@ -128,4 +128,4 @@ class PauseSweep {
   int skipped_ = 0;
 };
 
-}  // namespace platform
+}  // namespace script

@@ -9,7 +9,7 @@
 #include "script/script_runner.h"
 #include "script/trace_recorder.h"
 
-namespace platform {
+namespace script {
 
 int runScriptFile(const std::string& path, Runtime& runtime, ScriptHooks& hooks, const TraceRecorder& log,
                   bool debugFrames) {
@@ -33,4 +33,4 @@ int runScriptFile(const std::string& path, Runtime& runtime, ScriptHooks& hooks,
   return status;
 }
 
-}  // namespace platform
+}  // namespace script

@@ -10,8 +10,9 @@
 
 #include "platform/display_container.h"
 #include "platform/geom.h"
+#include "script/runtime_names.h"
 
-namespace platform {
+namespace script {
 
 class ScriptHooks {
  public:
@@ -76,4 +77,4 @@ class ScriptHooks {
   virtual std::string outcome() { return ""; }
 };
 
-}  // namespace platform
+}  // namespace script

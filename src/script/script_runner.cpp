@@ -14,7 +14,7 @@
 #include "script/label_audit.h"
 #include "script/trace_recorder.h"
 
-namespace platform {
+namespace script {
 
 namespace {
 
@@ -876,4 +876,4 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines) {
   return 0;
 }
 
-}  // namespace platform
+}  // namespace script

@@ -67,8 +67,9 @@
 #include "script/pause_sweep.h"
 #include "script/script_hooks.h"
 #include "script/trace_recorder.h"
+#include "script/runtime_names.h"
 
-namespace platform {
+namespace script {
 
 struct ScriptLine {
   int number = 0;
@@ -148,4 +149,4 @@ class ScriptRunner {
   std::string sweepFailure_;
 };
 
-}  // namespace platform
+}  // namespace script

@@ -2,11 +2,11 @@
 
 #include "platform/trace.h"
 
-namespace platform {
+namespace script {
 
 TraceRecorder::TraceRecorder(size_t keptLines)
-    : lines_(keptLines), handle_(addTraceSink([this](const std::string& line) { lines_.push(line); })) {}
+    : lines_(keptLines), handle_(platform::addTraceSink([this](const std::string& line) { lines_.push(line); })) {}
 
-TraceRecorder::~TraceRecorder() { removeTraceSink(handle_); }
+TraceRecorder::~TraceRecorder() { platform::removeTraceSink(handle_); }
 
-}  // namespace platform
+}  // namespace script

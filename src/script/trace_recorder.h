@@ -6,8 +6,9 @@
 #include <string>
 
 #include "platform/recent_window.h"
+#include "script/runtime_names.h"
 
-namespace platform {
+namespace script {
 
 class TraceRecorder {
  public:
@@ -24,4 +25,4 @@ class TraceRecorder {
   int handle_;
 };
 
-}  // namespace platform
+}  // namespace script

@@ -197,14 +197,14 @@ class GameSceneTest : public testsupport::WholeGameTest {
   }
   // A script run with the game's own hooks on this runtime.
   int runScript(const std::string& text, std::string* output = nullptr) {
-    std::vector<platform::ScriptLine> parsed;
+    std::vector<script::ScriptLine> parsed;
     std::string error;
-    if (!platform::ScriptRunner::parse(text, parsed, error)) {
+    if (!script::ScriptRunner::parse(text, parsed, error)) {
       if (output) *output = error;
       return 2;
     }
     std::ostringstream out;
-    platform::ScriptRunner runner(*runtime, hooks, log, nullptr, out);
+    script::ScriptRunner runner(*runtime, hooks, log, nullptr, out);
     int status = runner.run(parsed);
     if (output) *output = out.str();
     return status;
@@ -212,7 +212,7 @@ class GameSceneTest : public testsupport::WholeGameTest {
 
   std::vector<std::unique_ptr<StageRegistry::Substitute>> substitutes;
   GameScriptHooks hooks;
-  platform::TraceRecorder log;
+  script::TraceRecorder log;
   size_t sounds = 0;
 };
 

@@ -79,11 +79,11 @@ class ArtLabelsTest : public RuntimeTest {
 };
 
 TEST_F(ArtLabelsTest, EveryLabelFitsItsShapeReadably) {
-  platform::LabelAuditSettings onItsOwn;
+  script::LabelAuditSettings onItsOwn;
   onItsOwn.alone = true;
   std::set<std::string> faults;
   forEachSymbolFrame([&](const std::string& name, platform::DisplayObject& object) {
-    for (auto& p : platform::auditLabels(object, onItsOwn)) faults.insert(name + ": \"" + p.text + "\" " + p.what);
+    for (auto& p : script::auditLabels(object, onItsOwn)) faults.insert(name + ": \"" + p.text + "\" " + p.what);
   });
   EXPECT_GT(looked_, 1000);
   EXPECT_TRUE(faults.empty()) << report(faults);

@@ -16,18 +16,18 @@ class GameScriptHooksTest : public testsupport::WholeGameTest {
   GameScriptHooksTest() : WholeGameTest("script-hooks") {}
 
   int run(const std::string& text) {
-    std::vector<platform::ScriptLine> lines;
+    std::vector<script::ScriptLine> lines;
     std::string error;
-    if (!platform::ScriptRunner::parse(text, lines, error)) {
+    if (!script::ScriptRunner::parse(text, lines, error)) {
       out << error;
       return 2;
     }
-    platform::ScriptRunner runner(*runtime, hooks, log, nullptr, out);
+    script::ScriptRunner runner(*runtime, hooks, log, nullptr, out);
     return runner.run(lines);
   }
 
   GameScriptHooks hooks;
-  platform::TraceRecorder log;
+  script::TraceRecorder log;
   std::ostringstream out;
 };
 

@@ -46,9 +46,9 @@ TEST_F(LabelAuditTest, APropCoversALabelAndAPanelStandsOverThePlay) {
       room->addChild(fish);
     }
     stage().addChild(room);
-    auto problems = platform::auditLabels(stage());
+    auto problems = script::auditLabels(stage());
     stage().removeChild(room.get());
-    EXPECT_EQ(!problems.empty(), c.reported != nullptr) << c.over << (c.fishOver ? " with the fish" : "") << "\n" << platform::describeLabelProblems(problems);
+    EXPECT_EQ(!problems.empty(), c.reported != nullptr) << c.over << (c.fishOver ? " with the fish" : "") << "\n" << script::describeLabelProblems(problems);
     if (c.reported && !problems.empty()) {
       EXPECT_NE(problems[0].what.find(c.reported), std::string::npos) << problems[0].what;
     }
@@ -65,9 +65,9 @@ TEST_F(LabelAuditTest, AShapeHalfOnTheScreenIsReadInItsPartOnIt) {
     pool->x = x;
     pool->y = 800;
     stage().addChild(pool);
-    auto problems = platform::auditLabels(stage());
+    auto problems = script::auditLabels(stage());
     stage().removeChild(pool.get());
-    EXPECT_TRUE(problems.empty()) << "at " << x << ": " << platform::describeLabelProblems(problems);
+    EXPECT_TRUE(problems.empty()) << "at " << x << ": " << script::describeLabelProblems(problems);
   }
 }
 

@@ -21,7 +21,7 @@ namespace {
 // three frames later. Another popup ("ItemPop") may come up on its own for 12 frames,
 // during which a press is dropped. Flaws can be switched on to see that the sweep
 // finds them.
-class Game : public platform::ScriptHooks {
+class Game : public script::ScriptHooks {
  public:
   struct Flaws {
     bool pressDoesNothing = false;
@@ -108,7 +108,7 @@ class PauseSweepTest : public RuntimeTest {
 
   std::unique_ptr<Game> game;
   std::ostringstream out;
-  platform::TraceRecorder log;
+  script::TraceRecorder log;
 };
 
 TEST_F(PauseSweepTest, PausesAtItsMomentsAndCountsOnlyTheScriptsFrames) {

@@ -13,12 +13,12 @@
 #include "script/trace_recorder.h"
 #include "script_support.h"
 
-using platform::ScriptLine;
-using platform::ScriptRunner;
+using script::ScriptLine;
+using script::ScriptRunner;
 
 namespace {
 
-class Hooks : public platform::ScriptHooks {
+class Hooks : public script::ScriptHooks {
  public:
   std::optional<Answer> check(const std::string& kind, const std::vector<std::string>& args) override {
     if (kind != "scene") return std::nullopt;
@@ -33,7 +33,7 @@ class ScriptRunnerTest : public RuntimeTest {
   int run(const std::string& text) { return runScript(*runtime, hooks, log, out, text); }
   Hooks hooks;
   std::ostringstream out;
-  platform::TraceRecorder log;
+  script::TraceRecorder log;
 };
 
 TEST_F(ScriptRunnerTest, ParseErrorsNameTheLine) {
@@ -202,7 +202,7 @@ TEST_F(ScriptRunnerTest, LogAndSoundLookOnlyPastTheLastMatch) {
 // Only the latest lines and sounds are kept; the cursors follow them by position and a
 // look past what was dropped unseen is a failure, not a guess.
 TEST_F(ScriptRunnerTest, LogAndSoundWindowsKeepTheCursorsAndNeverGuess) {
-  platform::TraceRecorder shortLog(4);
+  script::TraceRecorder shortLog(4);
   dynamic_cast<platform::NullSoundDevice&>(runtime->sound().device()).setKeptStarts(2);
   ScriptRunner runner(*runtime, hooks, shortLog, nullptr, out);
   auto step = [&](const std::string& text) {

@@ -9,14 +9,14 @@
 #include "script/script_runner.h"
 #include "script/trace_recorder.h"
 
-inline int runScript(platform::Runtime& runtime, platform::ScriptHooks& hooks, const platform::TraceRecorder& log,
+inline int runScript(platform::Runtime& runtime, script::ScriptHooks& hooks, const script::TraceRecorder& log,
                      std::ostream& out, const std::string& text) {
-  std::vector<platform::ScriptLine> lines;
+  std::vector<script::ScriptLine> lines;
   std::string error;
-  if (!platform::ScriptRunner::parse(text, lines, error)) {
+  if (!script::ScriptRunner::parse(text, lines, error)) {
     out << error;
     return 2;
   }
-  platform::ScriptRunner runner(runtime, hooks, log, nullptr, out);
+  script::ScriptRunner runner(runtime, hooks, log, nullptr, out);
   return runner.run(lines);
 }

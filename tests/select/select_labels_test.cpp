@@ -15,7 +15,7 @@ class SelectLabelsTest : public SelectTest {};
 // The labels read on the screen that the object draws, itself or below it.
 int labelsDrawnBy(const platform::DisplayObject& object, const platform::DisplayObject& screen) {
   std::vector<const platform::DisplayObject*> read;
-  platform::auditLabels(screen, {}, &read);
+  script::auditLabels(screen, {}, &read);
   int n = 0;
   for (const platform::DisplayObject* o : read)
     for (; o; o = o->parent())

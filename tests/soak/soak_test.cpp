@@ -70,7 +70,7 @@ class SoakTest : public testsupport::WholeGameTest {
     lines.shrink_to_fit();
     tessel::Random::seed(static_cast<std::uint32_t>(seed));
     random.seed(static_cast<std::uint32_t>(seed));
-    runner = std::make_unique<platform::ScriptRunner>(*runtime, hooks, log, nullptr, out);
+    runner = std::make_unique<script::ScriptRunner>(*runtime, hooks, log, nullptr, out);
   }
   void TearDown() override {
     runner.reset();
@@ -81,9 +81,9 @@ class SoakTest : public testsupport::WholeGameTest {
 
   // One script line, which must parse and run.
   void line(const std::string& text) {
-    std::vector<platform::ScriptLine> parsed;
+    std::vector<script::ScriptLine> parsed;
     std::string error;
-    ASSERT_TRUE(platform::ScriptRunner::parse(text, parsed, error)) << error;
+    ASSERT_TRUE(script::ScriptRunner::parse(text, parsed, error)) << error;
     ASSERT_EQ(runner->run(parsed), 0) << out.str();
     if (controller().getStartClass()) scenesSeen.insert(controller().getStartClass()->name);
   }
@@ -145,9 +145,9 @@ class SoakTest : public testsupport::WholeGameTest {
   std::string os;
   std::mt19937 random;
   GameScriptHooks hooks;
-  platform::TraceRecorder log;
+  script::TraceRecorder log;
   std::ostringstream out;
-  std::unique_ptr<platform::ScriptRunner> runner;
+  std::unique_ptr<script::ScriptRunner> runner;
   std::set<std::string> scenesSeen;
 };
 

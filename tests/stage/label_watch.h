@@ -15,15 +15,15 @@
 
 class LabelWatch {
  public:
-  using Counts = std::function<bool(const platform::LabelProblem&)>;
+  using Counts = std::function<bool(const script::LabelProblem&)>;
   explicit LabelWatch(Counts counts) : counts_(std::move(counts)) {}
 
   // Reads every label on the stage at this frame; answers the objects whose labels were read.
   std::vector<const platform::DisplayObject*> look(const platform::DisplayObject& stage, int frame) {
     std::vector<const platform::DisplayObject*> owners;
-    for (auto& p : platform::auditLabels(stage, {}, &owners))
+    for (auto& p : script::auditLabels(stage, {}, &owners))
       if (counts_(p) && seen_.insert(p.where + p.text + withoutFigures(p.what)).second)
-        faults_ += "frame " + std::to_string(frame) + ": " + platform::describeLabelProblems({p});
+        faults_ += "frame " + std::to_string(frame) + ": " + script::describeLabelProblems({p});
     return owners;
   }
   const std::string& faults() const { return faults_; }

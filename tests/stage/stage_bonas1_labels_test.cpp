@@ -22,7 +22,7 @@ class Bonas1LabelsTest : public StagePlayTest<STAGE_BONAS1> {
     platform::Rect r = in(button).getBounds(nullptr);
     press(r.x + r.width / 2, r.y + r.height / 2);
     int looks = 0;
-    LabelWatch watch([](const platform::LabelProblem& p) { return onBoard(p.where) || onBoard(p.what); });
+    LabelWatch watch([](const script::LabelProblem& p) { return onBoard(p.where) || onBoard(p.what); });
     for (int n = 1; n <= frameCount && stage()._step == STAGE_BASE::STEP_GAME; ++n) {
       frames(1);
       ++looks;

@@ -22,7 +22,7 @@ TEST_F(Bonas2LabelsTest, TheRiversNameIsClearOfTheButtonsWhileItIsInView) {
   const platform::MovieClip& river = in("river");
   const platform::Rect screen{0, 0, 640, 1120};
   int read = 0;
-  LabelWatch watch([](const platform::LabelProblem& p) { return p.text == "地下の川"; });
+  LabelWatch watch([](const script::LabelProblem& p) { return p.text == "地下の川"; });
   for (int n = 1; n <= 400 && river.getBounds(nullptr).intersects(screen); ++n) {
     auto owners = watch.look(runtime->stage(), n);
     if (std::find(owners.begin(), owners.end(), &river) != owners.end()) ++read;

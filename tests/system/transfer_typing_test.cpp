@@ -31,14 +31,14 @@ class TransferTyping : public testsupport::WholeGameTest {
   }
 
   int runScript(const std::string& text) {
-    std::vector<platform::ScriptLine> parsed;
+    std::vector<script::ScriptLine> parsed;
     std::string error;
-    if (!platform::ScriptRunner::parse(text, parsed, error)) {
+    if (!script::ScriptRunner::parse(text, parsed, error)) {
       ADD_FAILURE() << error;
       return 2;
     }
     std::ostringstream out;
-    platform::ScriptRunner runner(*runtime, hooks, log, nullptr, out);
+    script::ScriptRunner runner(*runtime, hooks, log, nullptr, out);
     int status = runner.run(parsed);
     if (status != 0) ADD_FAILURE() << out.str();
     return status;
@@ -54,7 +54,7 @@ class TransferTyping : public testsupport::WholeGameTest {
   nettest::FakeServer server;
   transfertest::FakeMaker maker{server};
   GameScriptHooks hooks;
-  platform::TraceRecorder log;
+  script::TraceRecorder log;
 };
 
 TEST_F(TransferTyping, ASaveIsReceivedFromATypedKeyAndIdAfterTheWrongOnesMeetTheirNotices) {

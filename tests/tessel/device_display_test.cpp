@@ -100,7 +100,7 @@ TEST_F(DisplayTest, CapsComeFromSetupAndALaterSetupStartsAfresh) {
 
 TEST_F(DisplayTest, QueriesBeforeSetupWarnAndGiveZero) {
   pretend(screen("ios", 1080, 2700));
-  platform::TraceRecorder trace;
+  script::TraceRecorder trace;
   DisplayInfo& d = Device::display();
   platform::Rect r = d.safeArea();
   EXPECT_TRUE(r.width == 0 && r.height == 0 && r.x == 0 && r.y == 0);
@@ -134,7 +134,7 @@ TEST_F(DisplayTest, DebugOverlayGoesOnTopOnceAndComesOff) {
 TEST_F(DisplayTest, ReportListsTheFacts) {
   pretend(screen("ios", 1179, 2556, 177, 102));
   Device::display().setup(runtime->stage());
-  platform::TraceRecorder trace;
+  script::TraceRecorder trace;
   Device::INFO();
   std::string all;
   for (const auto& l : trace.lines()) all += l + "\n";

@@ -225,7 +225,7 @@ TEST(TapEffectWithoutArt, LogsAndDrawsNothing) {
   platform::Runtime runtime;
   auto main = filledSprite(0, 0, 640, 1120);
   runtime.stage().addChild(main);
-  platform::TraceRecorder trace;
+  script::TraceRecorder trace;
   TapEffectManager manager(*main);
   ASSERT_FALSE(trace.lines().empty());
   EXPECT_EQ(trace.lines().front().rfind("[TapEffectManager] <ERROR> ", 0), 0u) << trace.lines().front();
