@@ -3,8 +3,6 @@
 #include <cxxabi.h>
 
 #include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -18,6 +16,7 @@
 #include "max/Max.h"
 #include "max/stub/MaxStub.h"
 #include "max/stub/MaxStubVideoAdView.h"
+#include "script/script_numbers.h"
 #include "mc/GamePopupHost.h"
 #include "mc/ItemMC.h"
 #include "platform/runtime.h"
@@ -52,17 +51,6 @@
 
 namespace {
 
-// Decimal digits, a '-' in front allowed, within the range of an int.
-bool readInt(const std::string& text, int& out) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
-  errno = 0;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (*end || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
 std::shared_ptr<GameScene> runningGameScene() {
   Main* main = Main::getInstance();
   if (!main || !main->sceneController) return nullptr;
@@ -95,7 +83,7 @@ bool isEndTag(const std::string& tag) {
   for (const std::string word : {"CLEAR", "BAD"}) {
     if (tag.size() <= word.size() || tag.compare(0, word.size(), word) != 0) continue;
     int number = 0;
-    return readInt(tag.substr(word.size()), number) && number >= 1 && number <= 99 && tag[word.size()] != '0';
+    return script::wholeNumber(tag.substr(word.size()), 1, 99, number) && tag[word.size()] != '0';
   }
   return false;
 }
@@ -176,8 +164,9 @@ std::optional<script::ScriptHooks::Answer> GameScriptHooks::check(const std::str
   }
   if (kind == "stage-state") {
     int stage = 0, state = 0;
-    if (!main->pro || !main->tables || !readInt(args[0], stage) || !readInt(args[1], state) || stage < 1 ||
-        stage > main->tables->getStageNum() || state < Tables::STEP_MIKAIHO || state > Tables::STEP_CLEAR)
+    if (!main->pro || !main->tables ||
+        !script::wholeNumber(args[0], 1, main->tables->getStageNum(), stage) ||
+        !script::wholeNumber(args[1], Tables::STEP_MIKAIHO, Tables::STEP_CLEAR, state))
       return unchecked("not a stage from 1 to " + std::to_string(main->tables ? main->tables->getStageNum() : 0) +
                        " and a state from 0 to 5");
     int now = main->pro->getStageState(stage);
@@ -209,8 +198,7 @@ std::optional<script::ScriptHooks::Answer> GameScriptHooks::check(const std::str
   }
   if (kind == "sticker") {
     int serial = 0;
-    if (!main->pro || !main->tables || !readInt(args[0], serial) || serial < 1 ||
-        serial > main->tables->getStickerMax())
+    if (!main->pro || !main->tables || !script::wholeNumber(args[0], 1, main->tables->getStickerMax(), serial))
       return unchecked("not a sticker number from 1 to " +
                        std::to_string(main->tables ? main->tables->getStickerMax() : 0));
     int stat = main->pro->getStickerStat(serial);

@@ -1,11 +1,12 @@
 #include "script/pause_sweep.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
 
 #include "platform/runtime.h"
 #include "platform/sound.h"
 #include "script/script_hooks.h"
+#include "script/script_numbers.h"
 
 namespace script {
 
@@ -22,14 +23,6 @@ constexpr int PRESS_ACTS = 2;
 // Frames the popup is left standing open before its close is tapped.
 constexpr int HELD_OPEN = 6;
 
-bool readCount(const std::string& text, int& out) {
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || v < 0) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
 bool isEffect(const std::string& name) { return name.rfind("SE_", 0) == 0; }
 
 }  // namespace
@@ -45,14 +38,14 @@ bool PauseSweep::parseRule(const std::vector<std::string>& w, Rule& rule, std::s
   }
   if (w[1] == "every") {
     if (w.size() != 3 && w.size() != 5) return false;
-    if (!readCount(w[2], rule.every) || rule.every == 0) return false;
-    if (w.size() == 5 && (w[3] != "from" || !readCount(w[4], rule.from))) return false;
+    if (!wholeNumber(w[2], 0, INT_MAX, rule.every) || rule.every == 0) return false;
+    if (w.size() == 5 && (w[3] != "from" || !wholeNumber(w[4], 0, INT_MAX, rule.from))) return false;
     return true;
   }
   if (w[1] == "inputs") {
     rule.inputs = true;
     if (w.size() != 2 && w.size() != 4) return false;
-    if (w.size() == 4 && (w[2] != "after" || !readCount(w[3], rule.after))) return false;
+    if (w.size() == 4 && (w[2] != "after" || !wholeNumber(w[3], 0, INT_MAX, rule.after))) return false;
     return true;
   }
   return false;

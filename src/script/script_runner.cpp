@@ -12,6 +12,7 @@
 #include "platform/stage.h"
 #include "platform/trace.h"
 #include "script/label_audit.h"
+#include "script/script_numbers.h"
 #include "script/trace_recorder.h"
 
 namespace script {
@@ -26,18 +27,6 @@ constexpr long kMaxSlot = 99;
 constexpr long kMaxClipFrame = 100000;
 constexpr double kMaxCoordinate = 100000;
 constexpr double kMaxClockMinutes = 366.0 * 24 * 60;
-
-// Decimal digits, a '-' in front where negatives are allowed; no exponent, no blank.
-bool wholeNumber(const std::string& s, long min, long max, long* out = nullptr) {
-  size_t i = (!s.empty() && s[0] == '-') ? 1 : 0;
-  if (i == s.size() || s.size() - i > 12) return false;
-  for (size_t k = i; k < s.size(); ++k)
-    if (s[k] < '0' || s[k] > '9') return false;
-  long long v = std::stoll(s);
-  if (v < min || v > max) return false;
-  if (out) *out = static_cast<long>(v);
-  return true;
-}
 
 // A plain decimal such as 320, -4 or 505.5 within the given size: no exponent, no
 // nan or inf.

@@ -87,6 +87,9 @@ TEST_F(ScriptRunnerTest, ParseErrorsNameTheLine) {
       {"progress open", "progress takes tutorial-done or open TAG"},
       {"sweep menu every", "sweep takes KIND every N"},
       {"sweep menu inputs after x", "sweep takes KIND every N"},
+      {"sweep menu every 4294967297", "sweep takes KIND every N"},  // no wrap to every 1
+      {"sweep menu every +5", "sweep takes KIND every N"},
+      {"sweep menu every 10 from 4294967296", "sweep takes KIND every N"},
       {"sweep hint every 10", "no popup \"hint\""},
       {"outcome now", "outcome takes nothing"},
   };
