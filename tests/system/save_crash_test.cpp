@@ -154,14 +154,16 @@ TEST_F(SaveCrash, KilledFlushLeavesTheLastCommitOrTheOneAfter) {
 // A child backs the save up after every flush and is killed at a seeded moment of a
 // copy (while the copy stands beside the backup, before it replaces it): the backup
 // left behind always passes the check, holds one whole flush and never less than it
-// held before the kill.
+// held before the kill. How many kills fall inside a copy depends on the machine's
+// load, so the kills go on until 21 have (at most 200 kills).
 TEST_F(SaveCrash, KilledBackupCopyLeavesAWholeBackup) {
-  constexpr int kCopyKills = 60;
+  constexpr int kKillsInsideACopy = 21;
+  constexpr int kMostKills = 200;
   std::mt19937 random(2468);
   const std::string part = backupDb() + ".part";
   long long backedUp = -1;
   int interrupted = 0;
-  for (int kill = 0; kill < kCopyKills; ++kill) {
+  for (int kill = 0; kill < kMostKills && interrupted < kKillsInsideACopy; ++kill) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t child = fork();
@@ -212,6 +214,6 @@ TEST_F(SaveCrash, KilledBackupCopyLeavesAWholeBackup) {
     ASSERT_FALSE(so->layer().isHalted()) << "kill " << kill << ": " << so->layer().panel().message();
     MySqlLite::shutdown();
   }
-  EXPECT_GT(interrupted, kCopyKills / 3) << "too few kills fell inside a copy for the case to show anything";
+  EXPECT_GE(interrupted, kKillsInsideACopy) << "too few kills fell inside a copy for the case to show anything";
   RecordProperty("killsInsideACopy", interrupted);
 }
