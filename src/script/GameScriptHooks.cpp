@@ -321,17 +321,19 @@ std::optional<platform::Point> centreOn(const platform::DisplayObject* object) {
 // is the player's all the same, and the game must drop it or carry it out.
 std::optional<platform::Point> GameScriptHooks::pauseOpener(const std::string& kind) {
   auto scene = runningGameScene();
-  if (!scene || !scene->stage() || scene->cutIn().running() || scene->_step != GameScene::STEP_GAME) return std::nullopt;
-  if (kind == "menu") {
-    // The header at rest, slid in.
-    platform::MovieClip* strip = scene->header().clip();
-    if (!strip || strip->isPlaying() || strip->currentFrame() <= 1 ||
-        strip->currentFrame() >= GameHeader::SLIDE_OUT_FRAME)
-      return std::nullopt;
-    return centreOn(scene->header().menuButton());
-  }
+  if (!scene || !scene->stage()) return std::nullopt;
+  if (kind == "menu") return centreOn(scene->header().menuButton());
   if (kind == "camera") return centreOn(scene->cameraButton());
   return std::nullopt;
+}
+
+bool GameScriptHooks::pauseTakenNow(const std::string& kind) {
+  auto scene = runningGameScene();
+  if (!scene || !scene->stage() || scene->cutIn().running() || scene->_step != GameScene::STEP_GAME) return false;
+  if (kind != "menu") return true;
+  // The header at rest, slid in.
+  platform::MovieClip* strip = scene->header().clip();
+  return strip && !strip->isPlaying() && strip->currentFrame() > 1 && strip->currentFrame() < GameHeader::SLIDE_OUT_FRAME;
 }
 
 std::optional<platform::Point> GameScriptHooks::pauseCloser(const std::string& kind) {

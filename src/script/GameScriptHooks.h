@@ -29,6 +29,7 @@ class GameScriptHooks : public script::ScriptHooks {
   // Pause sweeps: the in-game menu ("menu", from the header's menu button) and the
   // snapshot popup ("camera", from the camera button).
   std::optional<platform::Point> pauseOpener(const std::string& kind) override;
+  bool pauseTakenNow(const std::string& kind) override;
   std::optional<platform::Point> pauseCloser(const std::string& kind) override;
   std::string otherPopupShown(const std::string& kind) override;
   bool inPlay() override;

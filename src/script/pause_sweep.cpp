@@ -71,8 +71,8 @@ bool PauseSweep::beforeFrame(long scriptFrame, int room, std::string& failure) {
     due.insert(due.end(), deferred_.begin(), deferred_.end());
     deferred_.clear();
   }
-  // A press dropped under another popup is made again once nothing stands, as the
-  // player presses again.
+  // A press dropped (under another popup, or at a moment that takes no pause) is made
+  // again once nothing stands, as the player presses again.
   if (room >= 2 && !again_.empty() && !open_ && !inputInGap_ && hooks_.otherPopupShown(again_.front().first).empty()) {
     due.insert(due.begin(), again_.begin(), again_.end());
     again_.clear();
@@ -122,7 +122,7 @@ bool PauseSweep::afterInput(long scriptFrame, const std::string& what, bool& red
 
 bool PauseSweep::finish(std::string& failure) {
   out_ << "sweep: " << made_ << " pauses made, " << dropped_ << " presses dropped under another popup, " << skipped_
-       << " moments without a way to pause\n";
+       << " moments without a way to pause, " << droppedUntaken_ << " presses dropped at a moment that takes no pause\n";
   if (!open_ || hooks_.pauseEnded(open_->kind)) return true;
   return fail("the run ended with the popup still open", failure);
 }
@@ -149,6 +149,7 @@ bool PauseSweep::pause(const std::string& kind, const std::string& why, bool inG
   open_ = Open{};
   open_->kind = kind;
   open_->where = kind + " " + why;
+  open_->notTaken = !hooks_.pauseTakenNow(kind);
   out_ << "sweep: " << open_->where << "\n";
   // The press and its release in one gap, after whatever the script posted in it.
   tapAt(opener->x, opener->y);
@@ -169,7 +170,7 @@ PauseSweep::Press PauseSweep::pressNow() {
   if (hooks_.pauseShown(o.kind)) return Press::Opened;
   if (o.pressFrames >= PRESS_ACTS) {
     o.droppedUnder = hooks_.otherPopupShown(o.kind);
-    if (!o.droppedUnder.empty()) return Press::Dropped;
+    if (!o.droppedUnder.empty() || o.notTaken) return Press::Dropped;
   }
   return o.pressFrames > PRESS_TO_PAUSE ? Press::Lost : Press::Waiting;
 }
@@ -180,10 +181,15 @@ bool PauseSweep::pressActed(Press press, std::string& failure) {
   switch (press) {
     case Press::VisitOver: open_.reset(); return true;
     case Press::Dropped:
-      // One pausing popup at a time: the press is dropped, and the player presses again
-      // once that popup has gone.
-      ++dropped_;
-      out_ << "sweep: " << open_->where << ": dropped under " << open_->droppedUnder << "\n";
+      // One pausing popup at a time, and none while the game takes no pause: the press is
+      // dropped, and the player presses again once that popup or moment has gone.
+      if (open_->droppedUnder.empty()) {
+        ++droppedUntaken_;
+        out_ << "sweep: " << open_->where << ": dropped at a moment that takes no pause\n";
+      } else {
+        ++dropped_;
+        out_ << "sweep: " << open_->where << ": dropped under " << open_->droppedUnder << "\n";
+      }
       again_.emplace_back(open_->kind, "again, after the press " + open_->where.substr(open_->kind.size() + 1) +
                                            " was dropped");
       open_.reset();

@@ -78,6 +78,8 @@ class PauseSweep {
     bool waiting = false;
     // Frames run since the press.
     int pressFrames = 0;
+    // Pressed at a moment the game takes no pause: the press must be dropped.
+    bool notTaken = false;
     // The popup that stood when the game dropped the press.
     std::string droppedUnder;
     int heldOpen = 0;
@@ -87,7 +89,8 @@ class PauseSweep {
   };
 
   // Where a press stands: not acted yet, its popup opened, dropped by the game because
-  // another popup stands, nothing at all after the frames it may take, or the visit over.
+  // another popup stands or the moment takes no pause, nothing at all after the frames
+  // it may take, or the visit over.
   enum class Press { Waiting, Opened, Dropped, Lost, VisitOver };
 
   bool pause(const std::string& kind, const std::string& why, bool inGap, bool& paused, std::string& failure);
@@ -125,6 +128,7 @@ class PauseSweep {
   bool hasFinger_ = false;
   int made_ = 0;
   int dropped_ = 0;
+  int droppedUntaken_ = 0;  // pressed at a moment the game takes no pause
   int skipped_ = 0;
 };
 

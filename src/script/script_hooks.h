@@ -47,9 +47,12 @@ class ScriptHooks {
   virtual Point dragHitOffset() { return {0, 0}; }
 
   // ---- for pause sweeps: a popup that pauses the stage ("menu", "camera") ----
-  // The point of the button that opens it, when a player could press it now: shown,
-  // at rest, within reach of the finger, the stage in play. Null otherwise.
+  // The point of the button that opens it, when a player could press it now: shown and
+  // within reach of the finger. Null otherwise.
   virtual std::optional<Point> pauseOpener(const std::string& /*kind*/) { return std::nullopt; }
+  // The game takes that press now. At a moment it does not (the stage's opening, the
+  // header on its way in), the press must be dropped, and the player presses again.
+  virtual bool pauseTakenNow(const std::string& /*kind*/) { return true; }
   // The popup's close button, once the popup stands open and takes the press.
   virtual std::optional<Point> pauseCloser(const std::string& /*kind*/) { return std::nullopt; }
   // The name of a popup on screen other than this one (an item announced, the result),

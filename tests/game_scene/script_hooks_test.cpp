@@ -40,17 +40,17 @@ TEST_F(ScriptHooksTest, TheMenuAndTheSnapshotCanBePressedOnlyWhereAPlayerCould) 
   finishTutorial();
   openStage(CUT);
   enter(CUT);
-  EXPECT_FALSE(hooks.pauseOpener("menu")) << "not during the cut-in";
+  EXPECT_FALSE(hooks.pauseOpener("menu") && hooks.pauseTakenNow("menu")) << "not during the cut-in";
   untilPlay();
-  for (int n = 0; n < 40 && !hooks.pauseOpener("menu"); ++n) frames(1);
+  for (int n = 0; n < 40 && !(hooks.pauseOpener("menu") && hooks.pauseTakenNow("menu")); ++n) frames(1);
   for (const char* kind : {"menu", "camera"}) {
     SCOPED_TRACE(kind);
     auto at = hooks.pauseOpener(kind);
-    ASSERT_TRUE(at) << "the header has slid in";
+    ASSERT_TRUE(at && hooks.pauseTakenNow(kind)) << "the header has slid in";
     tap(at->x, at->y);
     EXPECT_TRUE(hooks.stagePaused());
     EXPECT_TRUE(hooks.pauseShown(kind));
-    EXPECT_FALSE(hooks.pauseOpener(kind)) << "not again over its own popup";
+    EXPECT_FALSE(hooks.pauseOpener(kind) && hooks.pauseTakenNow(kind)) << "not again over its own popup";
     std::optional<platform::Point> close;
     for (int n = 0; n < 20 && !(close = hooks.pauseCloser(kind)); ++n) frames(1);
     ASSERT_TRUE(close) << "it stands open";

@@ -56,11 +56,13 @@ class Game : public script::ScriptHooks {
   bool pauseEnded(const std::string&) override { return !paused && !popupUp; }
   bool stagePaused() override { return paused || itemFrames > 0; }
   std::string otherPopupShown(const std::string&) override { return itemFrames > 0 ? "ItemPop" : ""; }
+  bool pauseTakenNow(const std::string&) override { return frameNo >= takesPauseFrom; }
   std::vector<std::string> pauseSounds(const std::string&) override { return {"SE_BUTTON"}; }
   std::string outcome() override { return "taps " + std::to_string(taps); }
 
   Flaws flaws;
   int itemAt = 0;        // the frame in which the other popup comes up (0: never)
+  int takesPauseFrom = 0;  // before this frame (the stage's opening) a press does nothing
   int playedFrames = 0;  // frames the stage played
   int taps = 0;          // taps the stage took
 
@@ -70,6 +72,7 @@ class Game : public script::ScriptHooks {
     else if (itemFrames > 0) --itemFrames;
     if (pressed) {
       pressed = false;
+      if (frameNo < takesPauseFrom) return;
       if (itemFrames > 0 && !flaws.opensOverAnother) return;  // one popup at a time
       paused = popupUp = true;
       openFrames = 0;
@@ -123,6 +126,19 @@ TEST_F(PauseSweepTest, ATapInThePressesGapIsMadeAgainOnceThePopupHasGone) {
   ASSERT_EQ(run("sweep menu inputs\ntap doorAtari\nframes 3\nexpect outcome \"taps 1\"\n"), 0) << out.str();
   EXPECT_TRUE(said("sweep: menu in the gap of line 2 (tap doorAtari)")) << out.str();
   EXPECT_EQ(game->taps, 1) << "the tap landed on the paused stage, and was made again after it";
+}
+
+// The menu button is on screen during the stage's opening, where the game takes no
+// pause: the sweep presses there too, sees the press dropped, and presses again until
+// the game takes it.
+TEST_F(PauseSweepTest, APressAtAMomentThatTakesNoPauseIsDroppedAndMadeAgain) {
+  game->takesPauseFrom = 20;
+  ASSERT_EQ(run("sweep menu every 40 from 8\nframes 40\n"), 0) << out.str();
+  EXPECT_TRUE(said("sweep: menu before script frame 8: dropped at a moment that takes no pause")) << out.str();
+  EXPECT_TRUE(said("sweep: 1 pauses made, 0 presses dropped under another popup, 0 moments without a way to pause"))
+      << out.str();
+  EXPECT_FALSE(said(", 0 presses dropped at a moment that takes no pause")) << out.str();
+  EXPECT_EQ(game->taps, 0);
 }
 
 // The sweep presses while another popup stands too: the game must drop the press (the
